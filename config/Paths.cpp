@@ -41,6 +41,10 @@ std::string DataHome() {
     return WithSlash(HomeFolder()) + ".local/share/";
 }
 
+std::string DefaultMadaPath() {
+    return DataHome() + "morvane/Mada/";
+}
+
 std::string FolderFromIni(std::string_view sKey, const std::string& sDefault) {
     const std::string sValue = Trim(ReadIniValue("FILES", sKey));
     return WithSlash(sValue.empty() ? sDefault : ResolveIniPath(sValue));
@@ -57,8 +61,16 @@ std::string ResolveIniPath(std::string_view sPath) {
 }
 
 void LoadPaths() {
-    g_sMadaPath = FolderFromIni("BNXMadaPath", DataHome() + "morvane/Mada/");
+    g_sMadaPath = FolderFromIni("BNXMadaPath", DefaultMadaPath());
     g_sArchivePath = FolderFromIni("ArchivePath", HomeFolder());
+}
+
+void CreateDefaultMadaFolder() {
+    // The program's own folder is made on first use; a folder the INI names must be there.
+    if (g_sMadaPath == DefaultMadaPath()) {
+        std::error_code ec;
+        std::filesystem::create_directories(ToPath(g_sMadaPath), ec);
+    }
 }
 
 } // namespace morvane

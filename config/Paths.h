@@ -13,6 +13,9 @@ extern std::string g_sArchivePath; // folder offered for archives, ends with "/"
 // Reads [FILES] BNXMadaPath and ArchivePath of g_sIniFile; empty values take the defaults of
 // this platform, relative paths are resolved against the INI's folder.
 void LoadPaths();
+// Creates the machine-data folder when it is the platform's default and missing, before the
+// first file is written into it.
+void CreateDefaultMadaFolder();
 // sPath (Windows-1252) as it stands when absolute or "", else resolved against the folder of
 // g_sIniFile: how the INI's own relative paths (MdbFile, UserIniFile, ...) are meant.
 std::string ResolveIniPath(std::string_view sPath);

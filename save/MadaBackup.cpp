@@ -75,7 +75,8 @@ fs::path NewBackupPath(const fs::path& folder) {
     return path;
 }
 
-void RemoveOldBackups(const fs::path& folder) {
+// Oldest first.
+std::vector<BackupName> Backups(const fs::path& folder) {
     std::vector<BackupName> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -84,12 +85,18 @@ void RemoveOldBackups(const fs::path& folder) {
             names.push_back(std::move(name));
         }
     }
-    if (names.size() <= static_cast<std::size_t>(kKeptMadaBackups)) {
-        return;
-    }
     std::sort(names.begin(), names.end(), [](const BackupName& a, const BackupName& b) {
         return a.sStamp != b.sStamp ? a.sStamp < b.sStamp : a.nSerial < b.nSerial;
     });
+    return names;
+}
+
+void RemoveOldBackups(const fs::path& folder) {
+    std::error_code ec;
+    const std::vector<BackupName> names = Backups(folder);
+    if (names.size() <= static_cast<std::size_t>(kKeptMadaBackups)) {
+        return;
+    }
     const std::size_t nRemove = names.size() - static_cast<std::size_t>(kKeptMadaBackups);
     for (std::size_t i = 0; i < nRemove; ++i) {
         fs::remove(names[i].path, ec);
@@ -103,7 +110,8 @@ bool Fail(const fs::path& path, int nError, std::string& sError) {
 
 } // namespace
 
-bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError) {
+bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError,
+                       std::string* psPath) {
     const fs::path mada = ToPath(sMadaFolder);
     const fs::path folder = mada / "backup";
     std::error_code ec;
@@ -121,11 +129,33 @@ bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std
     if (IsReadOnly(FromPath(folder))) {
         return Fail(folder, EACCES, sError);
     }
-    if (!ReplaceFileAtomically(FromPath(NewBackupPath(folder)), sText, &sError)) {
+    const std::vector<BackupName> existing = Backups(folder);
+    if (std::string sNewest; !existing.empty() &&
+                             ReadWholeFile(FromPath(existing.back().path), sNewest) &&
+                             sNewest == sText) {
+        if (psPath) {
+            *psPath = FromPath(existing.back().path);
+        }
+        return true;
+    }
+    const fs::path path = NewBackupPath(folder);
+    if (!ReplaceFileAtomically(FromPath(path), sText, &sError)) {
         return false;
     }
     RemoveOldBackups(folder);
+    if (psPath) {
+        *psPath = FromPath(path);
+    }
     return true;
+}
+
+std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder) {
+    std::vector<std::string> paths;
+    const std::vector<BackupName> names = Backups(ToPath(sMadaFolder) / "backup");
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        paths.push_back(FromPath(it->path));
+    }
+    return paths;
 }
 
 } // namespace morvane

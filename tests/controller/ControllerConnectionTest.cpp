@@ -267,7 +267,8 @@ TEST_F(ControllerTest, FiftyMegabyteFileTravelsBothWaysUnchanged) {
     while (sBig.size() < (50u << 20)) {
         sBig += sBlock;
     }
-    MakeImage({}, sBig);
+    // The machine data can be written only while the submit interpreter stands.
+    MakeImage("[Interpreters]\r\nControlLevel=Stopped\r\n", sBig);
     ASSERT_TRUE(ConnectController());
     std::string sText;
     LoadControllerFile("$MACHINE.DAT", sText);

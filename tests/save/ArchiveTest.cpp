@@ -220,7 +220,7 @@ TEST_F(ArchiveTest, ArchiveWithoutBrakeModeClearsOnlyTheExternalAxisBit) {
 
 TEST_F(ArchiveTest, LineFeedOnlyArchiveReadsAsWithCrLf) {
     const std::string sArchive = Lines({"BNXVERSION=(V)BN 57", "$CURR_COM_EX[2]=80",
-                                        "$ASYNC_T1_FAST='B1'", "$JERK_MA.AX.E6=1.5", "ENDDAT"});
+                                        "$ASYNC_T1_FAST='B1'", "$JERK_MA.AX.E6=150.5", "ENDDAT"});
     ASSERT_TRUE(ImportText(sArchive));
     const auto withCrLf = Pending();
     g_colMadaChanges = KeyedCollection();
@@ -229,7 +229,7 @@ TEST_F(ArchiveTest, LineFeedOnlyArchiveReadsAsWithCrLf) {
 
     EXPECT_EQ(Pending(), withCrLf);
     EXPECT_EQ(withCrLf.at("$CURR_COM_EX[8]"), "80");
-    EXPECT_EQ(withCrLf.at("$JERK_MA.AX.E6"), "1.5");
+    EXPECT_EQ(withCrLf.at("$JERK_MA.AX.E6"), "150.5");
 }
 
 // A section read only in part leaves keys out of the value map; they are neither exported nor
