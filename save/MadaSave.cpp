@@ -209,20 +209,38 @@ std::vector<std::string> Split(std::string_view sText) {
     }
 }
 
-// The keys whose value the program's own reader does not find in sText as meant. A rewrite that
-// touched more lines than it replaced, or joined or split lines, is named as well.
+// The keys whose value the program's own reader does not find in the new text as meant: each
+// rewritten key its pending value, every other listed key the value read before. A rewrite that
+// joined, split or touched more lines than it replaced is named as well.
 std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view sNew,
                                          const Rewrite& rewrite) {
+    const std::set<std::string> rewritten(rewrite.rewritten.begin(), rewrite.rewritten.end());
     std::vector<std::string> failed;
-    for (const std::string& sKey : rewrite.rewritten) {
+    for (const std::string& sKey : ListedKeys()) {
+        // Motor types have no line; keys the reader never reached have no value to compare.
+        if (sKey.starts_with("MOTORTYPE") || !KeyExists(g_colMadaValues, sKey)) {
+            continue;
+        }
+        const bool bRewritten = rewritten.contains(sKey);
+        const std::string& sMeant =
+            bRewritten ? g_colMadaChanges.Item(sKey) : g_colMadaValues.Item(sKey);
         std::optional<std::string> value;
         try {
             value = ReadMadaValue(sNew, sKey);
         } catch (const RunTimeError&) {
             value.reset();
         }
-        if (!value || *value != g_colMadaChanges.Item(sKey)) {
-            failed.push_back(sKey + " = " + g_colMadaChanges.Item(sKey));
+        if (value && *value != sMeant && !bRewritten) {
+            // A value the reader files differently from the text (upper case, blanks) counts
+            // as unchanged when the old text reads the same.
+            try {
+                value = ReadMadaValue(sOld, sKey) == value ? sMeant : *value;
+            } catch (const RunTimeError&) {
+                value.reset();
+            }
+        }
+        if (!value || *value != sMeant) {
+            failed.push_back(sKey + " = " + sMeant);
         }
     }
     const std::vector<std::string> oldLines = Split(sOld);

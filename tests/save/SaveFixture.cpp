@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/FileIo.h"
 #include "config/IniFile.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
@@ -217,7 +218,9 @@ std::vector<std::filesystem::path> SaveTest::Backups() const {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(mada / "backup", ec)) {
-        files.push_back(entry.path());
+        if (!IsTemporaryFileName(entry.path().filename().string())) {
+            files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;
