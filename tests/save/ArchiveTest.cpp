@@ -148,6 +148,23 @@ TEST_F(ArchiveTest, CancelledDialogWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(g_sArchivePath));
 }
 
+TEST_F(ArchiveTest, ExportIntoAWriteProtectedFolderIsRefused) {
+    const std::string sPath = ArchivePath("new.dat");
+    std::filesystem::permissions(g_sArchivePath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ui.AnswerFile(sPath);
+    ui.Answer(MsgAnswer::OK);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(ExportArchive());
+
+    ASSERT_EQ(ui.boxes.size(), 2U);
+    EXPECT_NE(ui.boxes[0].sText.find(sPath), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(sPath));
+    std::filesystem::permissions(g_sArchivePath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 TEST_F(ArchiveTest, FailedExportWriteKeepsTheOldFile) {
     const std::string sPath = ArchivePath("locked.dat");
     dir.Write("archive/locked.dat", "keep");
