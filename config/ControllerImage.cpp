@@ -10,11 +10,7 @@
 
 namespace morvane {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-} // namespace
 
 bool CopyImageOnce(std::string_view sSource, std::string_view sCopy, std::string& sError) {
     const fs::path source = ToPath(sSource);
