@@ -19,5 +19,14 @@ void CreateDefaultMadaFolder();
 // sPath (Windows-1252) as it stands when absolute or "", else resolved against the folder of
 // g_sIniFile: how the INI's own relative paths (MdbFile, UserIniFile, ...) are meant.
 std::string ResolveIniPath(std::string_view sPath);
+// The same against the folder of sIniFile, for an INI read before g_sIniFile is set.
+std::string ResolveIniPath(std::string_view sPath, std::string_view sIniFile);
+// sFolder ending with "/".
+std::string WithSlash(std::string sFolder);
+// The user's own data of the tool, $XDG_DATA_HOME/morvane/, ending with "/".
+std::string UserDataFolder();
+// The installation data (Morvan.ini, texts/, Versions.db, demo-controller/), ending with "/":
+// the program's own folder in the build tree, else ../share/morvane/ beside an installed bin/.
+std::string FindDataFolder(std::string_view sProgramDir);
 
 } // namespace morvane

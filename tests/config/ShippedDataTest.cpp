@@ -47,7 +47,7 @@ const char* const kFixedKeys[] = {
     "CheckBelowMin", "CheckFixedValue", "CheckNoDefinition", "InvalidPendingValues",
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
-    "RestorePendingChanges", "ImportRefusedValues"};
+    "RestorePendingChanges", "ImportRefusedValues", "DemoControllerCopy"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};
 
