@@ -36,7 +36,7 @@ std::string DataHome() {
 }
 
 std::string DefaultMadaPath() {
-    return DataHome() + "morvane/Mada/";
+    return UserDataFolder() + "Mada/";
 }
 
 std::string FolderFromIni(std::string_view sKey, const std::string& sDefault) {
@@ -80,11 +80,7 @@ std::string FindDataFolder(std::string_view sProgramDir) {
 }
 
 void LoadPaths() {
-<<<<<<< HEAD
     g_sMadaPath = FolderFromIni("BNXMadaPath", DefaultMadaPath());
-=======
-    g_sMadaPath = FolderFromIni("BNXMadaPath", UserDataFolder() + "Mada/");
->>>>>>> issue-13
     g_sArchivePath = FolderFromIni("ArchivePath", HomeFolder());
 }
 
