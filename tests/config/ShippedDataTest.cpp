@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/CodePage.h"
+#include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
@@ -134,6 +135,21 @@ private:
 };
 
 } // namespace
+
+// A text that runs on over a line break would lose its rest: every line is a comment, empty, or
+// one key=text.
+TEST_F(ShippedDataTest, EveryTextTableLineIsOneEntry) {
+    for (const char* sLanguage : {"en", "de"}) {
+        const auto lines =
+            ReadFileLines(TextFolder() + "ConfExtAxis." + std::string(sLanguage) + ".txt");
+        ASSERT_TRUE(lines.has_value()) << sLanguage;
+        for (const auto& entry : *lines) {
+            const std::string& sLine = entry.sItem;
+            EXPECT_TRUE(sLine.empty() || sLine[0] == '#' || sLine.find('=') != std::string::npos)
+                << sLanguage << ": " << sLine;
+        }
+    }
+}
 
 TEST_F(ShippedDataTest, BothLanguagesHaveEveryFixedKeyAndEveryDescription) {
     const std::vector<std::string> variables = ListedVariables();
