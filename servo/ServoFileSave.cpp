@@ -98,6 +98,8 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
 
 bool SaveServoFile(bool bNoQuestion) {
     Ui().EnableMainControls(false);
+    // The file dialog starts in the machine-data folder, so it must be there.
+    CreateDefaultMadaFolder();
     const bool bSaved = SaveWithControlsLocked(bNoQuestion);
     Ui().EnableMainControls(true);
     return bSaved;

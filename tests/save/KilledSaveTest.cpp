@@ -71,6 +71,10 @@ protected:
 };
 
 TEST_F(KilledSaveTest, EveryFileIsWhollyOldOrWhollyNew) {
+#ifdef __SANITIZE_ADDRESS__
+    // Fifty saves of 20 MB take minutes under the sanitizers; this is about files, not memory.
+    GTEST_SKIP() << "runs in the build without sanitizers";
+#endif
     StartTool();
     const std::string sOld = LargeMachineDat();
     const std::string sNew =
