@@ -14,6 +14,7 @@
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
@@ -275,6 +276,8 @@ void FinishCellEdit(int nKeyCode, std::string_view sText, std::string_view sText
     if (nKeyCode == kKeyEnter) {
         bool bTaken = false;
         try {
+            // The edit and the changes it brings along are one step to undo.
+            const ChangeStep step(ChangeOrigin::Edit);
             bTaken = g_oChangeControl->WriteValueToGrid(sText, sText2);
         } catch (const RunTimeError& e) {
             // What was recorded before the error stays; the editor cannot do more.

@@ -1,6 +1,9 @@
 #include "grids/ChangeLists.h"
 
+#include <optional>
+
 #include "common/TextFunctions.h"
+#include "grids/ChangeHistory.h"
 #include "madata/MadaStore.h"
 
 namespace morvane {
@@ -18,14 +21,24 @@ void Record(KeyedCollection& col, std::string_view sKey, std::string_view sValue
     col.Add(std::string(sValue), std::string(sKey));
 }
 
+std::optional<std::string> Pending(std::string_view sKey) {
+    return KeyExists(g_colMadaChanges, sKey) ? std::optional(g_colMadaChanges.Item(sKey))
+                                             : std::nullopt;
+}
+
 } // namespace
 
 void PutMadaChange(std::string_view sKey, std::string& sValue) {
     sValue = UCase(sValue);
-    if (sValue != UCase(g_colMadaValues.Item(sKey))) {
+    const std::string sRead = UCase(g_colMadaValues.Item(sKey));
+    const std::optional<std::string> before = Pending(sKey);
+    if (sValue != sRead) {
         Record(g_colMadaChanges, sKey, sValue);
     } else {
         g_colMadaChanges.RemoveIfPresent(sKey);
+    }
+    if (const std::optional<std::string> after = Pending(sKey); after != before) {
+        RecordChange(sKey, before, after);
     }
 }
 

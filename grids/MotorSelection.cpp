@@ -10,6 +10,7 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "grids/ChangeControl.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/VariableHelp.h"
@@ -109,6 +110,7 @@ bool clsChangeControl::SetMotorParam(std::string_view sMotorType, int AxNr) {
     }
 
     std::string R;
+    const ChangeStep step(ChangeOrigin::MotorSelection);
     for (const auto& entry : V) {
         const std::string& n = entry.sItem;
         const std::string v = IniText(S, n, sFile);

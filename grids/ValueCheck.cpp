@@ -22,44 +22,12 @@ struct Definition {
     std::string sFixed;
 };
 
-// The variable a value-map key belongs to, as the INI lists and defines it.
-std::string VariableOfKey(std::string_view sKey) {
-    if (sKey.starts_with("$JERK_MA.")) {
-        return "$JERK_MA";
-    }
-    if (Like(sKey, "$ET#_*")) {
-        std::string sName(sKey);
-        sName[3] = '#';
-        if (sName.ends_with("[]")) {
-            sName.resize(sName.size() - 2);
-        }
-        return sName;
-    }
-    const std::size_t nOpen = sKey.find('[');
-    if (nOpen != std::string_view::npos && sKey.size() > nOpen + 2 && sKey.back() == ']') {
-        return std::string(sKey.substr(0, nOpen));
-    }
-    return std::string(sKey);
-}
-
 std::optional<Definition> DefinitionOf(const std::string& sName) {
-    GetVarDefinition(sName);
-    if (!KeyExists(g_colVarDefs, sName)) {
+    const std::optional<std::vector<std::string>> fields = DefinitionFields(sName);
+    if (!fields) {
         return std::nullopt;
     }
-    const std::string sFields = g_colVarDefs.Item(sName);
-    std::vector<std::string> fields;
-    std::size_t nFrom = 0;
-    while (true) {
-        const std::size_t nBar = sFields.find('|', nFrom);
-        fields.push_back(Trim(std::string_view(sFields).substr(nFrom, nBar - nFrom)));
-        if (nBar == std::string::npos) {
-            break;
-        }
-        nFrom = nBar + 1;
-    }
-    fields.resize(6);
-    return Definition{UCase(fields[0]), fields[1], fields[2], fields[4]};
+    return Definition{UCase((*fields)[0]), (*fields)[1], (*fields)[2], (*fields)[4]};
 }
 
 // A decimal number as the data list writes it: sign, digits, point, digits, exponent. None

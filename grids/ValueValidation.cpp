@@ -9,6 +9,7 @@
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
 #include "grids/ChangeControl.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridPort.h"
@@ -305,6 +306,7 @@ bool SetDefaultsForInactiveAxes(int nNew, int nOld) {
         return false;
     }
     const KeyedCollection names = ReadIniSection("DefVar_InAvtiveAxes");
+    const ChangeStep step(ChangeOrigin::InactiveAxisDefault);
     for (int i = nNew + 1; i <= nOld; ++i) {
         for (const auto& entry : names) {
             std::string v = UCase(Trim(ReadIniValue("DefVarVal_InActiveAxes", entry.sItem)));

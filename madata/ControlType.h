@@ -2,8 +2,10 @@
 // definitions of the variables read from the INI section of that type.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/KeyedCollection.h"
 
@@ -32,5 +34,11 @@ void DetermineControlType();
 void CheckControlType();
 // Adds the INI definition of sKey for the controller type to g_colVarDefs, once.
 void GetVarDefinition(std::string_view sKey);
+// The variable a value-map key belongs to, as the INI lists and defines it: $RAT_MOT_AX[7] ->
+// $RAT_MOT_AX, $JERK_MA.AX.E1 -> $JERK_MA, $ET1_NAME[] -> $ET#_NAME; $TRAFONAME[] stays.
+std::string VariableOfKey(std::string_view sKey);
+// The six fields of the variable's definition (type, min, max, default, fixed value, unit),
+// trimmed; nullopt when the controller type defines no such variable.
+std::optional<std::vector<std::string>> DefinitionFields(const std::string& sVariable);
 
 } // namespace morvane

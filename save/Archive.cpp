@@ -9,6 +9,7 @@
 #include "common/UiPort.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/ValueCheck.h"
 #include "madata/CharacterOps.h"
@@ -220,6 +221,7 @@ bool Import() {
         ErrorBox(Paragraphs(T("ImportRefusedValues"), RefusedValuesText(refused)));
         return false;
     }
+    const ChangeStep step(ChangeOrigin::ArchiveImport);
     for (auto& [sKey, sValue] : values) {
         PutMadaChange(sKey, sValue);
     }

@@ -15,6 +15,7 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/ValueCheck.h"
 #include "log/CLSLog.h"
@@ -71,10 +72,18 @@ std::string FindLine(std::string_view sSearchKey) {
     }
 }
 
+// A preview rewrites a copy of the text only to show it: nothing is logged then.
+bool g_bPreview = false;
+
+void LogRewrite(const std::string& sLine) {
+    if (!g_bPreview) {
+        g_oLog().Log(sLine, false);
+    }
+}
+
 void LogNotChanged(std::string_view sKey, std::string_view sNewValue, std::string_view sOld) {
-    g_oLog().Log("Not Changed: " + std::string(sKey) + "=" + std::string(sNewValue) + " | " +
-                     std::string(sOld),
-                 false);
+    LogRewrite("Not Changed: " + std::string(sKey) + "=" + std::string(sNewValue) + " | " +
+               std::string(sOld));
 }
 
 LineUpdate UpdatePlainLine(std::string_view sKey) {
@@ -104,7 +113,7 @@ LineUpdate UpdatePlainLine(std::string_view sKey) {
     if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
         return LineUpdate::NotRewritten;
     }
-    g_oLog().Log("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue, false);
+    LogRewrite("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue);
     return LineUpdate::Rewritten;
 }
 
@@ -129,9 +138,8 @@ LineUpdate UpdateJerkLine(std::string_view sKey) {
     if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
         return LineUpdate::NotRewritten;
     }
-    g_oLog().Log("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
-                     sOldLine.substr(field->nNameEnd, field->nDelimiter - field->nNameEnd),
-                 false);
+    LogRewrite("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
+               sOldLine.substr(field->nNameEnd, field->nDelimiter - field->nNameEnd));
     return LineUpdate::Rewritten;
 }
 
@@ -166,9 +174,11 @@ struct Rewrite {
     int nLines = 0;                        // lines replaced
 };
 
-Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
-    g_oLog().Log("Starting to save!", true);
-    g_oLog().Log("Changed: Variable = new value | old value", false);
+Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress* pProgress) {
+    if (!g_bPreview) {
+        g_oLog().Log("Starting to save!", true);
+        g_oLog().Log("Changed: Variable = new value | old value", false);
+    }
     Rewrite rewrite;
     // A bit-string array is one line for all its elements.
     std::map<std::string, LineUpdate> arrays;
@@ -191,7 +201,9 @@ Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
          : result == LineUpdate::NoLine  ? rewrite.withoutLine
                                          : rewrite.notRewritten)
             .push_back(sKey);
-        progress.Step();
+        if (pProgress) {
+            pProgress->Step();
+        }
     }
     return rewrite;
 }
@@ -414,7 +426,7 @@ void ReportNotRewritten(const std::vector<std::string>& keys) {
 bool WriteBack(const KeyedCollection& saveList) {
     SaveProgress progress(saveList.Count(), true);
     const std::string sOld = g_sMachineDat;
-    const Rewrite rewrite = RewriteLines(saveList, progress);
+    const Rewrite rewrite = RewriteLines(saveList, &progress);
     // Until the controller holds the new text, the program's text stays the controller's.
     const std::string sNew = std::move(g_sMachineDat);
     g_sMachineDat = sOld;
@@ -447,6 +459,7 @@ bool WriteBack(const KeyedCollection& saveList) {
     }
     CommitSavedValues(saved);
     DropUnlistedChanges();
+    ForgetChangeHistory();
     progress.Complete();
     MsgBox(T("ReinitVsk"), MsgButtons::OK, MsgIcon::Information);
     ReportNotRewritten(rewrite.notRewritten);
@@ -520,6 +533,28 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 }
 
 } // namespace
+
+std::vector<LinePreview> PreviewSave() {
+    const std::string sOld = g_sMachineDat;
+    g_bPreview = true;
+    RewriteLines(BuildSaveList(), nullptr);
+    g_bPreview = false;
+    const std::string sNew = std::move(g_sMachineDat);
+    g_sMachineDat = sOld;
+    const std::vector<std::string> oldLines = Split(sOld);
+    const std::vector<std::string> newLines = Split(sNew);
+    std::vector<LinePreview> lines;
+    for (std::size_t i = 0; i < oldLines.size() && i < newLines.size(); ++i) {
+        if (oldLines[i] != newLines[i]) {
+            const auto withoutCr = [](const std::string& s) {
+                return s.ends_with('\r') ? s.substr(0, s.size() - 1) : s;
+            };
+            lines.push_back(
+                {static_cast<int>(i) + 1, withoutCr(oldLines[i]), withoutCr(newLines[i])});
+        }
+    }
+    return lines;
+}
 
 LineUpdate UpdateMadaLine(std::string_view sKey) {
     if (InStr(sKey, "$JERK_MA") > 0) {

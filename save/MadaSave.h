@@ -2,7 +2,9 @@
 // stopped, the local copy and the controller's $MACHINE.DAT written, the submit restarted.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -18,6 +20,16 @@ bool SaveMachineData(bool bNoQuestion);
 // Writes a backup's text back into the controller under the same guards as a save; refused while
 // changes are pending. True when the controller holds it and the value map was read from it.
 bool RestoreMachineData(std::string_view sBackupText);
+
+// A line of $MACHINE.DAT as a save of the pending changes would rewrite it (line number from 1,
+// the text without its line end).
+struct LinePreview {
+    int nLine;
+    std::string sOld;
+    std::string sNew;
+};
+// The lines the save would rewrite, in file order; nothing is changed or logged.
+std::vector<LinePreview> PreviewSave();
 
 enum class LineUpdate { Rewritten, NoLine, NotRewritten };
 

@@ -48,7 +48,8 @@ const char* const kFixedKeys[] = {
     "CheckBelowMin", "CheckFixedValue", "CheckNoDefinition", "InvalidPendingValues",
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
-    "RestorePendingChanges", "ImportRefusedValues", "DemoControllerCopy"};
+    "RestorePendingChanges", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
+    "OriginMotorSelection", "OriginInactiveAxisDefault", "DemoControllerCopy"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};
 

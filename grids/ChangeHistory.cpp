@@ -1,0 +1,167 @@
+#include "grids/ChangeHistory.h"
+
+#include <map>
+#include <vector>
+
+#include "common/TextFunctions.h"
+#include "config/LanguageText.h"
+#include "grids/ChangeLists.h"
+
+namespace morvane {
+
+namespace {
+
+struct KeyChange {
+    std::string sKey;
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+    ChangeOrigin originBefore;
+    ChangeOrigin originAfter;
+};
+
+using Step = std::vector<KeyChange>;
+
+struct History {
+    std::vector<Step> undo;
+    std::vector<Step> redo;
+    Step open;
+    int nOpenSteps = 0;
+    ChangeOrigin origin = ChangeOrigin::Edit;
+    std::map<std::string, ChangeOrigin> origins; // by key in upper case
+};
+
+History& TheHistory() {
+    static History history;
+    return history;
+}
+
+void Apply(const std::string& sKey, const std::optional<std::string>& value, ChangeOrigin origin) {
+    History& h = TheHistory();
+    g_colMadaChanges.RemoveIfPresent(sKey);
+    if (value) {
+        g_colMadaChanges.Add(*value, sKey);
+        h.origins[UCase(sKey)] = origin;
+    } else {
+        h.origins.erase(UCase(sKey));
+    }
+}
+
+void CloseStep(Step step) {
+    if (!step.empty()) {
+        TheHistory().undo.push_back(std::move(step));
+    }
+}
+
+} // namespace
+
+ChangeStep::ChangeStep(ChangeOrigin origin) : m_previous(TheHistory().origin) {
+    History& h = TheHistory();
+    ++h.nOpenSteps;
+    h.origin = origin;
+}
+
+ChangeStep::~ChangeStep() {
+    History& h = TheHistory();
+    h.origin = m_previous;
+    if (--h.nOpenSteps == 0) {
+        CloseStep(std::move(h.open));
+        h.open.clear();
+    }
+}
+
+void RecordChange(std::string_view sKey, const std::optional<std::string>& before,
+                  const std::optional<std::string>& after) {
+    History& h = TheHistory();
+    const ChangeOrigin originBefore = OriginOf(sKey);
+    KeyChange change{std::string(sKey), before, after, originBefore, h.origin};
+    if (after) {
+        h.origins[UCase(sKey)] = h.origin;
+    } else {
+        h.origins.erase(UCase(sKey));
+    }
+    h.redo.clear();
+    if (h.nOpenSteps > 0) {
+        h.open.push_back(std::move(change));
+    } else {
+        CloseStep({std::move(change)});
+    }
+}
+
+ChangeOrigin OriginOf(std::string_view sKey) {
+    const History& h = TheHistory();
+    const auto found = h.origins.find(UCase(sKey));
+    return found == h.origins.end() ? ChangeOrigin::Edit : found->second;
+}
+
+std::string OriginText(ChangeOrigin origin) {
+    switch (origin) {
+    case ChangeOrigin::ArchiveImport:
+        return T("OriginArchiveImport");
+    case ChangeOrigin::MotorSelection:
+        return T("OriginMotorSelection");
+    case ChangeOrigin::InactiveAxisDefault:
+        return T("OriginInactiveAxisDefault");
+    case ChangeOrigin::Edit:
+        break;
+    }
+    return T("OriginEdit");
+}
+
+bool CanUndoChange() {
+    return !TheHistory().undo.empty();
+}
+
+bool CanRedoChange() {
+    return !TheHistory().redo.empty();
+}
+
+bool UndoChange() {
+    History& h = TheHistory();
+    if (h.undo.empty()) {
+        return false;
+    }
+    Step step = std::move(h.undo.back());
+    h.undo.pop_back();
+    for (auto it = step.rbegin(); it != step.rend(); ++it) {
+        Apply(it->sKey, it->before, it->originBefore);
+    }
+    h.redo.push_back(std::move(step));
+    return true;
+}
+
+bool RedoChange() {
+    History& h = TheHistory();
+    if (h.redo.empty()) {
+        return false;
+    }
+    Step step = std::move(h.redo.back());
+    h.redo.pop_back();
+    for (const KeyChange& change : step) {
+        Apply(change.sKey, change.after, change.originAfter);
+    }
+    h.undo.push_back(std::move(step));
+    return true;
+}
+
+void WithdrawChange(std::string_view sKey) {
+    if (!KeyExists(g_colMadaChanges, sKey)) {
+        return;
+    }
+    const std::string sPending = g_colMadaChanges.Item(sKey);
+    ChangeStep step(OriginOf(sKey));
+    g_colMadaChanges.RemoveIfPresent(sKey);
+    RecordChange(sKey, sPending, std::nullopt);
+}
+
+void ForgetChangeHistory() {
+    History& h = TheHistory();
+    h.undo.clear();
+    h.redo.clear();
+    std::map<std::string, ChangeOrigin> pending;
+    for (const auto& entry : g_colMadaChanges) {
+        pending[UCase(entry.sKey)] = OriginOf(entry.sKey);
+    }
+    h.origins = std::move(pending);
+}
+
+} // namespace morvane

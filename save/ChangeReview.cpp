@@ -1,0 +1,52 @@
+#include "save/ChangeReview.h"
+
+#include <set>
+
+#include "common/TextFunctions.h"
+#include "grids/ChangeLists.h"
+#include "madata/ControlType.h"
+#include "madata/MadaFileKey.h"
+#include "madata/MadaStore.h"
+#include "madata/VariableKeys.h"
+
+namespace morvane {
+
+namespace {
+
+ReviewRow RowOf(const std::string& sKey) {
+    const std::vector<std::string> def =
+        DefinitionFields(VariableOfKey(sKey)).value_or(std::vector<std::string>(6));
+    return {sKey,
+            MadaFileKey(sKey),
+            KeyExists(g_colMadaValues, sKey) ? g_colMadaValues.Item(sKey) : std::string(),
+            g_colMadaChanges.Item(sKey),
+            def[5],
+            def[1],
+            def[2],
+            OriginOf(sKey)};
+}
+
+} // namespace
+
+std::vector<ReviewRow> ReviewRows() {
+    std::vector<ReviewRow> rows;
+    std::set<std::string> listed;
+    for (const KeyedCollection& list :
+         {ExpandIndexedNames(g_colMainDataList, 1, 1), ExpandIndexedNames(g_colMainAxesList, 1, 6),
+          ExpandIndexedNames(g_colExtAxesList, 7, 12), g_colExtKinList}) {
+        for (const auto& entry : list) {
+            if (KeyExists(g_colMadaChanges, entry.sItem) &&
+                listed.insert(UCase(entry.sItem)).second) {
+                rows.push_back(RowOf(entry.sItem));
+            }
+        }
+    }
+    for (const auto& entry : g_colMadaChanges) {
+        if (!listed.contains(UCase(entry.sKey))) {
+            rows.push_back(RowOf(entry.sKey));
+        }
+    }
+    return rows;
+}
+
+} // namespace morvane
