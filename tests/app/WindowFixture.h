@@ -5,15 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/ConfExtAx.h"
+#include "app/QtUi.h"
 #include "app/frmSplash.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,6 +40,32 @@ template <typename W> void WhenModalShown(std::function<void(W&)> onShown) {
     pTimer->start();
 }
 
+// The program's own Ui port with real boxes and dialogs; only the end of the program is turned
+// into ProgramEnded, so that a test sees it.
+class LiveUi : public QtUi {
+public:
+    [[noreturn]] void EndProgram() override;
+};
+
+// Answers the real message boxes: every box that comes up modal is recorded and closed by
+// pressing the next button of the queue; a box nobody expected is recorded as unexpected and
+// closed with its escape button.
+class BoxAnswers {
+public:
+    // Watches for boxes from now on; the Qt application must exist.
+    void Listen();
+    void Press(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+    int nPending() const { return static_cast<int>(m_answers.size()); }
+
+    std::vector<std::string> texts; // the boxes' texts as shown, UTF-8
+    std::vector<std::string> unexpected;
+
+private:
+    void AnswerActiveBox();
+    QTimer m_timer;
+    std::deque<QMessageBox::StandardButton> m_answers;
+};
+
 class WindowTest : public ::testing::Test {
 public:
     // Text edits of the controller's $MACHINE.DAT and controller.ini before the start.
@@ -46,6 +76,18 @@ public:
     // The window with the safety screen answered by onSafety instead of Continue.
     bool StartAnswering(std::function<void(frmSplash&)> onSafety);
     ConfExtAx& W() { return *m_pWindow; }
+    // The window's real Ui port from the next start on: real boxes answered by boxAnswers,
+    // the real lock of the window.
+    void UseRealBoxes();
+    // Posts the keys to the window that has the focus, all before any of them is handled, as
+    // the keys of a fast typist arrive; Settle() then lets the program handle them and gives
+    // the main window back its activation after a box, as a desktop does.
+    void QueueKey(Qt::Key key, const QString& sText = {});
+    void QueueText(const QString& sText);
+    void Settle();
+    // Arrow keys, each handled before the next, to the row of sName, column nCol, in the grid
+    // that has the focus.
+    void GoTo(const std::string& sName, int nCol);
 
 protected:
     void SetUp() override;
@@ -56,7 +98,12 @@ public:
     TempDir temp;
     StartOptions options;
     int nSafetyShown = 0;
+    BoxAnswers boxAnswers;
     std::unique_ptr<ConfExtAx> m_pWindow;
+
+private:
+    LiveUi m_liveUi;
+    bool m_bRealBoxes = false;
 };
 
 } // namespace morvane::test
