@@ -380,10 +380,6 @@ void ConfExtAx::SetEditText(EditControl control, std::string_view sText) {
     }
 }
 
-void ConfExtAx::SetEditMaxLength(int nMaxLength) {
-    ChangeTb->setMaxLength(nMaxLength > 0 ? nMaxLength : 32767);
-}
-
 void ConfExtAx::SetComboList(const std::vector<std::string>& items, int nSelected) {
     ChangeCombo->clear();
     for (const std::string& sItem : items) {
@@ -437,6 +433,9 @@ bool ConfExtAx::EditControlKey(QObject* pControl, QKeyEvent* pEvent) {
         nAscii = kKeyEscape;
     } else if (nKey == Qt::Key_Backspace) {
         nAscii = 8;
+    } else if (nKey == Qt::Key_Delete) {
+        // X11 gives Delete the character 127; it edits like the arrows, the filter is not asked.
+        nAscii = 0;
     }
     if (pControl == ChangeCombo) {
         if (nAscii != 0) {
@@ -852,9 +851,14 @@ void ConfExtAx::SetFocusToActiveGrid() {
 
 // ---- soft keys, menus, status keys ---------------------------------------------------------
 
+bool ConfExtAx::InputLocked() const {
+    // A refused entry clears g_bEditActive while its editor stays open; acting then would
+    // file the entry under whatever the window shows next.
+    return g_bEditActive || g_bSafetyActive || CellEditorOpen();
+}
+
 void ConfExtAx::mnusubwindow_Click(int nIndex) {
-    if (nIndex < 0 || nIndex >= LsrTab->count() || !LsrTab->isTabEnabled(nIndex) || g_bEditActive ||
-        g_bSafetyActive) {
+    if (nIndex < 0 || nIndex >= LsrTab->count() || !LsrTab->isTabEnabled(nIndex) || InputLocked()) {
         return;
     }
     for (int i = 0; i < 5; ++i) {
@@ -870,7 +874,7 @@ void ConfExtAx::LsrTab_Click(int nIndex) {
 }
 
 void ConfExtAx::BtnCmd_Click(int nIndex) {
-    if (g_bEditActive || g_bSafetyActive) {
+    if (InputLocked()) {
         return;
     }
     switch (nIndex) {
@@ -911,7 +915,7 @@ void ConfExtAx::BtnCmd_Click(int nIndex) {
 }
 
 void ConfExtAx::BtnMenu_Click(int nIndex) {
-    if (g_bEditActive || g_bSafetyActive) {
+    if (InputLocked()) {
         return;
     }
     QMenu* pMenu = nullptr;
@@ -947,6 +951,9 @@ void ConfExtAx::BtnMenu_Click(int nIndex) {
 }
 
 void ConfExtAx::mnusubfile_Click(int nIndex) {
+    if (CellEditorOpen()) {
+        return;
+    }
     switch (nIndex) {
     case 0:
         EnableMainControls(false);
@@ -979,13 +986,14 @@ void ConfExtAx::mnusubfile_Click(int nIndex) {
 }
 
 void ConfExtAx::mnuSubInfo_Click(int nIndex) {
-    if (nIndex != 0) {
+    if (nIndex != 0 || CellEditorOpen()) {
         return;
     }
     frmSplash splash(this);
     EnableMainControls(false);
     splash.Show_Version();
     EnableMainControls(true);
+    ShowActiveTab();
 }
 
 bool ConfExtAx::PendingServoChangesSettled(int nIndex) {
@@ -1005,7 +1013,7 @@ bool ConfExtAx::PendingServoChangesSettled(int nIndex) {
 }
 
 void ConfExtAx::mnuSubServofile_Click(int nIndex) {
-    if (nIndex < 0 || nIndex > 4 || nIndex == 3) {
+    if (nIndex < 0 || nIndex > 4 || nIndex == 3 || CellEditorOpen()) {
         return;
     }
     if (SelectedTab() != 4) {
@@ -1049,7 +1057,7 @@ void ConfExtAx::StatKeyLSt_Click(int nIndex) {
     switch (nIndex) {
     case 0:
     case 1: {
-        if (g_bEditActive || g_bSafetyActive) {
+        if (InputLocked()) {
             return;
         }
         const int nStep = nIndex == 0 ? 1 : -1;
@@ -1132,14 +1140,16 @@ bool ConfExtAx::eventFilter(QObject* pWatched, QEvent* pEvent) {
         return EditControlKey(pWatched, static_cast<QKeyEvent*>(pEvent));
     }
     if (pEvent->type() == QEvent::FocusIn && (pWatched == ChangeTb || pWatched == ChangeTb2)) {
-        // After the box's own focus handling, which would keep the old selection.
-        QMetaObject::invokeMethod(
-            static_cast<QLineEdit*>(pWatched),
-            [pBox = static_cast<QLineEdit*>(pWatched)] { pBox->selectAll(); },
-            Qt::QueuedConnection);
+        // At once, not queued: a key typed right after Enter must replace the whole value.
+        static_cast<QLineEdit*>(pWatched)->selectAll();
     }
     if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()) {
         const int nCode = PendantKeyCode(static_cast<QKeyEvent*>(pEvent)->key());
+        if (nCode != 0 && QApplication::activePopupWidget()) {
+            // A soft key's pop-up menu is open: it takes its own keys, the pendant's act
+            // only once it is closed.
+            return true;
+        }
         const QWidget* pModal = QApplication::activeModalWidget();
         // The pendant reaches the main window, and through it the safety screen, but not a
         // message box or file dialog that is open.
@@ -1152,21 +1162,6 @@ bool ConfExtAx::eventFilter(QObject* pWatched, QEvent* pEvent) {
 }
 
 // ---- window events -------------------------------------------------------------------------
-
-void ConfExtAx::changeEvent(QEvent* pEvent) {
-    QWidget::changeEvent(pEvent);
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
-        Form_Activate();
-    }
-}
-
-void ConfExtAx::Form_Activate() {
-    // Before the first tab is built and while the safety screen is up there is nothing to
-    // rebuild.
-    if (g_bControlTypeRead && !g_bSafetyActive && !g_bEditActive) {
-        ShowActiveTab();
-    }
-}
 
 void ConfExtAx::closeEvent(QCloseEvent* pEvent) {
     pEvent->ignore();

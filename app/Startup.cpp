@@ -18,6 +18,9 @@ bool ShowSafetyScreen(ConfExtAx& window) {
     frmSplash splash(&window);
     splash.Show_Safety();
     window.EnableMainControls(true);
+    // The tab is built afresh after the program's own screens only, never on a mere
+    // activation of the window, which a desktop gives after any box.
+    window.ShowActiveTab();
     return true;
 }
 

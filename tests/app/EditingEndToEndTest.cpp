@@ -75,25 +75,6 @@ protected:
         Key(Qt::Key_Return);
     }
 
-    // Arrow keys to the row of sName, column nCol, in the grid that has the focus.
-    void GoTo(const std::string& sName, int nCol) {
-        ParamGrid* pGrid = FocusedGrid();
-        ASSERT_NE(pGrid, nullptr);
-        int nRow = 1;
-        while (nRow < pGrid->Model().Rows() && pGrid->Model().Text(nRow, 0) != sName) {
-            ++nRow;
-        }
-        ASSERT_LT(nRow, pGrid->Model().Rows()) << sName;
-        for (int i = 0; i < 40 && pGrid->Row() != nRow; ++i) {
-            Key(pGrid->Row() < nRow ? Qt::Key_Down : Qt::Key_Up);
-        }
-        for (int i = 0; i < 20 && pGrid->Col() != nCol; ++i) {
-            Key(pGrid->Col() < nCol ? Qt::Key_Right : Qt::Key_Left);
-        }
-        ASSERT_EQ(pGrid->Row(), nRow);
-        ASSERT_EQ(pGrid->Col(), nCol);
-    }
-
     // Enter opens the text box over the cell, the typed text replaces the selected value,
     // Enter confirms.
     void EditCell(const std::string& sName, int nCol, const char* sText) {
