@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= demo-work
-PACKAGES   := qt6-base-dev libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format
+PACKAGES   := qt6-base-dev qt6-translations-l10n libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format
 
 .PHONY: all setup build build-asan run test test-asan reset-demo format screenshots bench clean
 

@@ -1,5 +1,5 @@
-// Entry point of the service tool: options, language texts, the Qt side of the Ui port and
-// the start sequence, then the event loop.
+// Entry point of the service tool: options, language texts and Qt's own translations, the Qt
+// side of the Ui port and the start sequence, then the event loop.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "app/ConfExtAx.h"
 #include "app/ProgramExit.h"
 #include "app/QtText.h"
+#include "app/QtTranslations.h"
 #include "app/QtUi.h"
 #include "app/StartOptions.h"
 #include "app/Startup.h"
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     if (options.sIniFile.empty()) {
         options.sIniFile = sProgramDir + "/Morvan.ini";
     }
-    morvane::LoadLanguageTexts(sProgramDir + "/texts/", morvane::ChooseLanguage(options.sLanguage));
+    const std::string sLanguage = morvane::LoadLanguageTexts(
+        sProgramDir + "/texts/", morvane::ChooseLanguage(options.sLanguage));
+    morvane::InstallQtTranslations(sLanguage);
     if (!options.sControllerDir.empty()) {
         morvane::SetControllerImage(options.sControllerDir);
     }

@@ -59,6 +59,7 @@ TEST_F(SplashTest, VersionScreenClosesOnAClick) {
     EXPECT_TRUE(bShown);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(splash.lblProductName->text().toStdString(), T("ToolDescription"));
+    EXPECT_EQ(splash.lblCopyright->text().toStdString(), T("MachineDataServiceTool"));
     EXPECT_EQ(splash.size(), QSize(480, 276));
 }
 
