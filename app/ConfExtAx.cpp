@@ -568,7 +568,7 @@ void ConfExtAx::InitMainWindow() {
         DisconnectController();
         Ui().EndProgram();
     }
-    g_sLogFile = ReadIniValue("FILES", "LogFile");
+    g_sLogFile = ResolveIniPath(ReadIniValue("FILES", "LogFile"));
     LoadPaths();
     if (!m_options.sMadaDir.empty()) {
         g_sMadaPath = m_options.sMadaDir;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ConfExtAx.h"
+#include "app/Pendant.h"
 #include "app/frmSplash.h"
 #include "log/CLSLog.h"
 
@@ -11,6 +12,7 @@ void Main(ConfExtAx& window) {
     window.ShowGeneralTab();
     ShowSafetyScreen(window);
     g_oLog().LogFile();
+    LogPendantActivation();
 }
 
 bool ShowSafetyScreen(ConfExtAx& window) {

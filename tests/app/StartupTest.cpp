@@ -49,6 +49,25 @@ TEST_F(StartupTest, BuildsTheGeneralTabBeforeTheSafetyScreenAndLogsAfterIt) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(StartupTest, RelativeLogFileLiesBesideTheIniAndTakesTheHeaderThenThePendant) {
+    std::string sIni = ReadBytes(SourceDir() / "data" / "Morvan.ini");
+    const std::size_t nAt = sIni.find("\nLogFile=");
+    ASSERT_NE(nAt, std::string::npos);
+    sIni.insert(nAt + 9, "run.log");
+    options.sIniFile = temp.Write("ini/Morvan.ini", sIni).string();
+    temp.Write("ini/MorvanUser.ini", ReadBytes(SourceDir() / "data" / "MorvanUser.ini"));
+    ASSERT_TRUE(Start());
+    const std::filesystem::path log = temp.Path() / "ini" / "run.log";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    const std::string sLog = ReadBytes(log);
+    const std::size_t nHeader = sLog.find("Morvane Ver.");
+    const std::size_t nPendant = sLog.find("Teach pendant keys activated");
+    ASSERT_NE(nHeader, std::string::npos) << sLog;
+    ASSERT_NE(nPendant, std::string::npos) << sLog;
+    EXPECT_LT(nHeader, nPendant);
+    EXPECT_FALSE(std::filesystem::exists(LogFile(temp))) << "nothing in the default log";
+}
+
 TEST_F(StartupTest, FormLoadAgainDoesNotInitialiseAgain) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(W().GenAxData->isVisible());
