@@ -1274,6 +1274,16 @@ void ConfExtAx::Grid_EnterOrFocus(GridKind kind, ParamGrid* pGrid, bool bGotFocu
         HighlightCurrent(pGrid);
         break;
     }
+    ShowWholeCellValue(pGrid);
+}
+
+void ConfExtAx::ShowWholeCellValue(ParamGrid* pGrid) {
+    if (pGrid->Col() == 0 || !pGrid->IsCellCut(pGrid->Row(), pGrid->Col())) {
+        return;
+    }
+    // Keyboard users see the whole of a cut-off value under its description.
+    Lbl_HlpDesc->setText(Lbl_HlpDesc->text() + "\n\n" + ToQt(T("Value")) + ": " +
+                         pGrid->CurrentText());
 }
 
 void ConfExtAx::Grid_LeaveCell(ParamGrid* pGrid) {

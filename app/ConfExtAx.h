@@ -167,6 +167,7 @@ private:
     void RefreshGeneralLabels();
 
     void Grid_EnterOrFocus(GridKind kind, ParamGrid* pGrid, bool bGotFocus);
+    void ShowWholeCellValue(ParamGrid* pGrid);
     void Grid_LeaveCell(ParamGrid* pGrid);
     void Grid_LostFocus(GridKind kind, ParamGrid* pGrid);
     void Grid_KeyPress(GridKind kind, ParamGrid* pGrid, int nKeyAscii);

@@ -2,7 +2,10 @@
 // as they arrive, real message boxes answered by pressing their buttons, the real lock, and
 // the controller's file compared afterwards.
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <filesystem>
 #include <string>
 
@@ -267,6 +270,26 @@ TEST_F(EditingStateTest, MotorValueThatIsNotWholeIsReportedNotRounded) {
         << boxAnswers.texts[1];
     EXPECT_EQ(Pending("$CURR_LIM[7]"), "<none>");
     EXPECT_EQ(Pending("$MOT_RPM_NOM[7]"), "6000.0");
+}
+
+TEST_F(EditingStateTest, CutOffValueReadsWholeInTheHelpPanelAndItsTooltip) {
+    EditMachineDat("$ET1_NAME[]=\"TRACK\"",
+                   "$ET1_NAME[]=\"TRACK_ON_THE_LEFT_SIDE_OF_THE_CELL_WITH_A_VERY_LONG_NAME\"");
+    ASSERT_TRUE(Start());
+    ToTab(3);
+    ParamGrid* pGrid = W().ExEtxDataGrid;
+    pGrid->setFocus();
+    GoTo("$ET1_AX", 1);
+    ASSERT_TRUE(pGrid->IsCellCut(pGrid->Row(), 1)) << pGrid->CurrentText().toStdString();
+    EXPECT_TRUE(W().Lbl_HlpDesc->text().endsWith(
+        ToQt(T("Value")) + ": \"TRACK_ON_THE_LEFT_SIDE_OF_THE_CELL_WITH_A_VERY_LONG_NAME\""))
+        << W().Lbl_HlpDesc->text().toStdString();
+
+    const QPoint centre = pGrid->CellRect(pGrid->Row(), 1).center();
+    const QPoint inViewport = pGrid->viewport()->mapFrom(pGrid, centre);
+    QHelpEvent help(QEvent::ToolTip, inViewport, pGrid->viewport()->mapToGlobal(inViewport));
+    QApplication::sendEvent(pGrid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "\"TRACK_ON_THE_LEFT_SIDE_OF_THE_CELL_WITH_A_VERY_LONG_NAME\"");
 }
 
 } // namespace
