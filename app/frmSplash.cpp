@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/QtText.h"
 #include "app/VersionDatabase.h"
@@ -145,6 +146,11 @@ void frmSplash::Show_Version() {
     lblCompanyProduct->adjustSize();
     lblCopyright->setText(ToQt(T("MachineDataServiceTool")));
     lblCopyright->adjustSize();
+    // A longer translation moves left rather than being cut at the frame's edge.
+    const int nMargin = TwipsToPixels(120);
+    lblCopyright->move(
+        std::min(TwipsToPixels(4560), Frm_Version->width() - lblCopyright->width() - nMargin),
+        lblCopyright->y());
     Frm_Version->move(0, 0);
     Frm_Version->show();
     Frm_Safety->hide();

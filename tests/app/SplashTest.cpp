@@ -60,6 +60,7 @@ TEST_F(SplashTest, VersionScreenClosesOnAClick) {
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(splash.lblProductName->text().toStdString(), T("ToolDescription"));
     EXPECT_EQ(splash.lblCopyright->text().toStdString(), T("MachineDataServiceTool"));
+    EXPECT_LE(splash.lblCopyright->geometry().right(), splash.Frm_Version->width());
     EXPECT_EQ(splash.size(), QSize(480, 276));
 }
 
