@@ -79,7 +79,6 @@ protected:
     std::string OriginalMada() const {
         return ReadBytes(SourceDir() / "data" / "demo-controller" / "R1" / "$MACHINE.DAT");
     }
-    std::string Box(std::string_view sKey) const { return ToQt(T(sKey)).toStdString(); }
 };
 
 TEST_F(EditingStateTest, RefusedEntryKeepsTabKeysChangeAndSaveLockedWhileItsEditorIsOpen) {
@@ -88,7 +87,7 @@ TEST_F(EditingStateTest, RefusedEntryKeepsTabKeysChangeAndSaveLockedWhileItsEdit
     GoTo("$CURR_LIM", 1);
     boxAnswers.Press(QMessageBox::Ok); // "1-2" is no number
     EditQueued("1-2");
-    ASSERT_EQ(boxAnswers.texts, std::vector<std::string>{Box("NoNumber")});
+    ASSERT_EQ(boxAnswers.texts, std::vector<std::string>{Shown(T("NoNumber"))});
     Key(Qt::Key_F17); // next tab
     Key(Qt::Key_F2);  // CHANGE
     QueueText("85");
@@ -114,7 +113,7 @@ TEST_F(EditingStateTest, EntryKeptAfterNoToTheLimitQuestionIsFiledForItsOwnCell)
     Key(Qt::Key_F18); // previous tab
     QueueText("77");
     Enter();
-    EXPECT_EQ(boxAnswers.texts, std::vector<std::string>{Box("DoYouWantTheBigVal")});
+    EXPECT_EQ(boxAnswers.texts, std::vector<std::string>{Shown(T("DoYouWantTheBigVal"))});
     EXPECT_EQ(W().SelectedTab(), 2);
     EXPECT_EQ(Pending("$CURR_LIM[7]"), "77");
     EXPECT_EQ(Pending("$CURR_LIM[1]"), "<none>");
@@ -160,7 +159,7 @@ TEST_F(EditingStateTest, OverlongTextShowsWholeAndIsRefusedNamingTheMaximum) {
     EXPECT_EQ(W().ChangeTb->text(), "TRACK_WITH_A_VERY_LONG_NAME");
     boxAnswers.Press(QMessageBox::Ok);
     Enter();
-    EXPECT_EQ(boxAnswers.texts, std::vector<std::string>{Box("TextTooLong") + " 20"});
+    EXPECT_EQ(boxAnswers.texts, std::vector<std::string>{Shown(T("TextTooLong")) + " 20"});
     EXPECT_FALSE(W().ChangeTb->isHidden());
     EXPECT_TRUE(g_colMadaChanges.Empty());
     Key(Qt::Key_Escape);
@@ -210,7 +209,7 @@ TEST_F(EditingStateTest, WindowActivationLeavesTheTabAsItIsTheVersionScreenRebui
     GoTo("$ET1_TA1BN", 1);
     boxAnswers.Press(QMessageBox::Ok); // "-" is no number
     EditQueued("-");
-    ASSERT_EQ(boxAnswers.texts, std::vector<std::string>{Box("NoNumber")});
+    ASSERT_EQ(boxAnswers.texts, std::vector<std::string>{Shown(T("NoNumber"))});
     QEvent activation(QEvent::ActivationChange);
     QApplication::sendEvent(&W(), &activation);
     Settle();
@@ -265,7 +264,7 @@ TEST_F(EditingStateTest, MotorValueThatIsNotWholeIsReportedNotRounded) {
     boxAnswers.Press(QMessageBox::Ok);  // values that could not be set
     Choose("MOTORTYPE", 1, "MG_20");
     ASSERT_EQ(boxAnswers.texts.size(), 2u);
-    EXPECT_NE(boxAnswers.texts[1].find("$CURR_LIM: " + Box("NotWholeNumber") + " 1,5"),
+    EXPECT_NE(boxAnswers.texts[1].find("$CURR_LIM: " + Shown(T("NotWholeNumber")) + " 1,5"),
               std::string::npos)
         << boxAnswers.texts[1];
     EXPECT_EQ(Pending("$CURR_LIM[7]"), "<none>");

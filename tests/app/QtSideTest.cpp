@@ -39,19 +39,18 @@ protected:
         EnsureQtApplication();
         boxes.Listen();
     }
+    void TearDown() override {
+        EXPECT_TRUE(boxes.unexpected.empty()) << boxes.unexpected.front();
+        EXPECT_EQ(boxes.nPending(), 0);
+    }
     // The save dialog of the port, the name typed into it and accepted.
-    std::string SaveAs(const QString& sTyped, const std::string& sProposed = "") {
+    std::string SaveAs(const std::string& sTyped) {
         FileDialogRequest request;
         request.bSave = true;
         request.sFilter = "Servo-File (*.servo)|*.servo";
         request.sFolder = temp.Path().string() + "/";
-        request.sFileName = sProposed;
-        WhenModalShown<QFileDialog>([sTyped](QFileDialog& dialog) {
-            if (!sTyped.isEmpty()) {
-                dialog.selectFile(sTyped);
-            }
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
+        request.sFileName = "PROPOSED";
+        boxes.ChooseFile(sTyped);
         return ui.FileDialog(request);
     }
     TempDir temp;
@@ -60,7 +59,7 @@ protected:
 };
 
 TEST_F(SaveDialogTest, NameWithoutExtensionGetsTheFiltersExtension) {
-    EXPECT_EQ(SaveAs("", "MOTOR1"), temp.Path().string() + "/MOTOR1.servo");
+    EXPECT_EQ(SaveAs("MOTOR1"), temp.Path().string() + "/MOTOR1.servo");
     EXPECT_EQ(SaveAs("MG_30"), temp.Path().string() + "/MG_30.servo");
     EXPECT_EQ(SaveAs("notes.txt"), temp.Path().string() + "/notes.txt");
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/QtText.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "controller/ControllerConnection.h"
@@ -64,7 +65,29 @@ void BoxAnswers::Listen() {
     m_timer.start();
 }
 
+void BoxAnswers::AnswerFileDialog(QFileDialog& dialog) {
+    ++nFileDialogs;
+    if (m_files.empty()) {
+        unexpected.push_back("file dialog: " + dialog.windowTitle().toStdString());
+        dialog.reject();
+        return;
+    }
+    const std::string sPath = m_files.front();
+    m_files.pop_front();
+    if (sPath.empty()) {
+        dialog.reject();
+        return;
+    }
+    dialog.selectFile(ToQt(sPath));
+    QMetaObject::invokeMethod(&dialog, "accept");
+}
+
 void BoxAnswers::AnswerActiveBox() {
+    if (auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        pDialog && pDialog->isVisible()) {
+        AnswerFileDialog(*pDialog);
+        return;
+    }
     auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!pBox || !pBox->isVisible()) {
         return;
@@ -169,20 +192,22 @@ bool WindowTest::StartAnswering(std::function<void(frmSplash&)> onSafety) {
     return true;
 }
 
+std::string WindowTest::Shown(const std::string& sText) {
+    return ToQt(sText).toStdString();
+}
+
 void WindowTest::UseRealBoxes() {
     m_bRealBoxes = true;
     boxAnswers.Listen();
 }
 
-void WindowTest::QueueKey(Qt::Key key, const QString& sText) {
+void WindowTest::QueueKey(Qt::Key key, const QString& sText, Qt::KeyboardModifiers modifiers) {
     QWindow* pWindow = QGuiApplication::focusWindow();
     if (!pWindow) {
         pWindow = W().windowHandle();
     }
-    QCoreApplication::postEvent(pWindow,
-                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, sText));
-    QCoreApplication::postEvent(pWindow,
-                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, sText));
+    QCoreApplication::postEvent(pWindow, new QKeyEvent(QEvent::KeyPress, key, modifiers, sText));
+    QCoreApplication::postEvent(pWindow, new QKeyEvent(QEvent::KeyRelease, key, modifiers, sText));
 }
 
 void WindowTest::QueueText(const QString& sText) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,23 +48,27 @@ public:
     [[noreturn]] void EndProgram() override;
 };
 
-// Answers the real message boxes: every box that comes up modal is recorded and closed by
-// pressing the next button of the queue; a box nobody expected is recorded as unexpected and
-// closed with its escape button.
+// Answers the real message boxes and file dialogs: every box that comes up modal is recorded
+// and closed by pressing the next button of the queue, every file dialog gets the next path of
+// its queue ("" cancels it); one nobody expected is recorded as unexpected and cancelled.
 class BoxAnswers {
 public:
     // Watches for boxes from now on; the Qt application must exist.
     void Listen();
     void Press(QMessageBox::StandardButton button) { m_answers.push_back(button); }
-    int nPending() const { return static_cast<int>(m_answers.size()); }
+    void ChooseFile(std::string sPath) { m_files.push_back(std::move(sPath)); }
+    int nPending() const { return static_cast<int>(m_answers.size() + m_files.size()); }
 
     std::vector<std::string> texts; // the boxes' texts as shown, UTF-8
     std::vector<std::string> unexpected;
+    int nFileDialogs = 0;
 
 private:
     void AnswerActiveBox();
+    void AnswerFileDialog(QFileDialog& dialog);
     QTimer m_timer;
     std::deque<QMessageBox::StandardButton> m_answers;
+    std::deque<std::string> m_files;
 };
 
 class WindowTest : public ::testing::Test {
@@ -76,13 +81,16 @@ public:
     // The window with the safety screen answered by onSafety instead of Continue.
     bool StartAnswering(std::function<void(frmSplash&)> onSafety);
     ConfExtAx& W() { return *m_pWindow; }
+    // A language text (Windows-1252) as a box shows it, UTF-8.
+    static std::string Shown(const std::string& sText);
     // The window's real Ui port from the next start on: real boxes answered by boxAnswers,
     // the real lock of the window.
     void UseRealBoxes();
     // Posts the keys to the window that has the focus, all before any of them is handled, as
     // the keys of a fast typist arrive; Settle() then lets the program handle them and gives
     // the main window back its activation after a box, as a desktop does.
-    void QueueKey(Qt::Key key, const QString& sText = {});
+    void QueueKey(Qt::Key key, const QString& sText = {},
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void QueueText(const QString& sText);
     void Settle();
     // Arrow keys, each handled before the next, to the row of sName, column nCol, in the grid
