@@ -94,6 +94,7 @@ void BoxAnswers::AnswerActiveBox() {
     }
     const std::string sText = pBox->text().toStdString();
     texts.push_back(sText);
+    buttons.push_back(pBox->standardButtons());
     QAbstractButton* pButton = nullptr;
     if (m_answers.empty()) {
         unexpected.push_back(sText);

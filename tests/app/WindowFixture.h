@@ -59,7 +59,8 @@ public:
     void ChooseFile(std::string sPath) { m_files.push_back(std::move(sPath)); }
     int nPending() const { return static_cast<int>(m_answers.size() + m_files.size()); }
 
-    std::vector<std::string> texts; // the boxes' texts as shown, UTF-8
+    std::vector<std::string> texts;                    // the boxes' texts as shown, UTF-8
+    std::vector<QMessageBox::StandardButtons> buttons; // the boxes' buttons
     std::vector<std::string> unexpected;
     int nFileDialogs = 0;
 
