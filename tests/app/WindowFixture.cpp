@@ -65,6 +65,13 @@ void BoxAnswers::Listen() {
     m_timer.start();
 }
 
+void BoxAnswers::ClearRecords() {
+    texts.clear();
+    buttons.clear();
+    defaults.clear();
+    icons.clear();
+}
+
 void BoxAnswers::AnswerFileDialog(QFileDialog& dialog) {
     ++nFileDialogs;
     if (m_files.empty()) {
@@ -95,6 +102,8 @@ void BoxAnswers::AnswerActiveBox() {
     const std::string sText = pBox->text().toStdString();
     texts.push_back(sText);
     buttons.push_back(pBox->standardButtons());
+    defaults.push_back(pBox->standardButton(pBox->defaultButton()));
+    icons.push_back(pBox->icon());
     QAbstractButton* pButton = nullptr;
     if (m_answers.empty()) {
         unexpected.push_back(sText);

@@ -61,6 +61,10 @@ public:
 
     std::vector<std::string> texts;                    // the boxes' texts as shown, UTF-8
     std::vector<QMessageBox::StandardButtons> buttons; // the boxes' buttons
+    std::vector<QMessageBox::StandardButton> defaults;
+    std::vector<QMessageBox::Icon> icons;
+    // Forgets the boxes recorded so far.
+    void ClearRecords();
     std::vector<std::string> unexpected;
     int nFileDialogs = 0;
 
