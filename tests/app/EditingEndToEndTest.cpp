@@ -49,10 +49,6 @@ std::string ServoValue(const std::string& sText, int nParam) {
 
 class EditingEndToEndTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        UseRealBoxes();
-    }
     // A key as the user gives it, handled before the next one comes.
     void Key(Qt::Key key) {
         QueueKey(key);

@@ -20,11 +20,6 @@ namespace {
 
 class EditingStateTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        UseRealBoxes();
-    }
-
     // A key handled before the next one is given.
     void Key(Qt::Key key, const QString& sText = {}) {
         QueueKey(key, sText);

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "app/ProgramExit.h"
-#include "app/QtText.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
@@ -15,10 +14,6 @@ namespace {
 
 class ExitTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        UseRealBoxes();
-    }
     void PendingServoChange() { g_colSFChanges.Add("12", "PI1069"); }
     void PendingMadaChange() {
         std::string sValue = "{N 1,D 7}";
@@ -33,14 +28,6 @@ protected:
         }
         return false;
     }
-    // The texts of the boxes shown, Windows-1252 like the language texts.
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const std::string& sShown : boxAnswers.texts) {
-            texts.push_back(FromQt(QString::fromStdString(sShown)));
-        }
-        return texts;
-    }
 };
 
 TEST_F(ExitTest, WithoutChangesOneQuestionDecides) {
@@ -48,7 +35,7 @@ TEST_F(ExitTest, WithoutChangesOneQuestionDecides) {
     boxAnswers.Press(QMessageBox::No);
     EXPECT_FALSE(Exit(true));
     ASSERT_EQ(boxAnswers.texts.size(), 1u);
-    EXPECT_EQ(Texts()[0], T("DoYouWantToExit"));
+    EXPECT_EQ(BoxTexts()[0], T("DoYouWantToExit"));
     EXPECT_EQ(boxAnswers.buttons[0], QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(boxAnswers.defaults[0], QMessageBox::No);
     EXPECT_NE(g_oTrell, nullptr);
@@ -67,7 +54,7 @@ TEST_F(ExitTest, ServoQuestionComesFirstAndCancelAtTheSecondStays) {
     boxAnswers.Press(QMessageBox::No);     // servo file
     boxAnswers.Press(QMessageBox::Cancel); // machine data
     EXPECT_FALSE(Exit(true));
-    EXPECT_EQ(Texts(),
+    EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{T("DoYouWantToExit"), T("DoYouWantToSaveSFChanges"),
                                         T("DoYouWantToSaveChanges")}));
     EXPECT_EQ(boxAnswers.buttons[1], QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -108,7 +95,7 @@ TEST_F(ExitTest, YesToTheMachineDataQuestionSavesThenEnds) {
     boxAnswers.Press(QMessageBox::Yes); // save machine data
     boxAnswers.Press(QMessageBox::Ok);  // the save's own notice
     EXPECT_TRUE(Exit(true));
-    EXPECT_EQ(Texts()[2], T("ReinitVsk"));
+    EXPECT_EQ(BoxTexts()[2], T("ReinitVsk"));
     EXPECT_NE(ReadBytes(temp.Path() / "image" / "R1" / "$MACHINE.DAT").find("{N 1,D 7}"),
               std::string::npos);
     EXPECT_EQ(g_oTrell, nullptr);
@@ -123,7 +110,7 @@ TEST_F(ExitTest, FailedMachineDataSaveKeepsTheUserAndTheChanges) {
     boxAnswers.Press(QMessageBox::Yes); // save machine data
     boxAnswers.Press(QMessageBox::Ok);  // the download failed
     EXPECT_FALSE(Exit(true));
-    EXPECT_EQ(Texts().back().substr(0, T("ErrorWritingFile").size()), T("ErrorWritingFile"));
+    EXPECT_EQ(BoxTexts().back().substr(0, T("ErrorWritingFile").size()), T("ErrorWritingFile"));
     EXPECT_EQ(g_colMadaChanges.Count(), 1);
     EXPECT_NE(g_oTrell, nullptr);
 }
@@ -145,7 +132,7 @@ TEST_F(ExitTest, FailingPreconditionsKeepTheUserInTheProgram) {
         }
         boxAnswers.Press(QMessageBox::Ok);
         EXPECT_FALSE(Exit(true));
-        const std::string sLast = Texts().back();
+        const std::string sLast = BoxTexts().back();
         EXPECT_EQ(boxAnswers.icons.back(), QMessageBox::Critical);
         EXPECT_NE(sLast.find(T("ModeSelectorSwitchNotT1T2")), std::string::npos);
         EXPECT_EQ(sLast.substr(sLast.size() - T("CantSaveChanges").size()), T("CantSaveChanges"));

@@ -21,10 +21,6 @@ const QColor kLightYellow(255, 255, 128);
 
 class MainWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        UseRealBoxes();
-    }
     // A key as the user gives it, handled before the next one comes.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QueueKey(key, {}, modifiers);

@@ -15,10 +15,6 @@ namespace {
 
 class ServoMenuTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        UseRealBoxes();
-    }
     std::string Servo(const char* sName) {
         return (temp.Path() / "image" / "R1" / "Mada" / sName).string();
     }

@@ -37,14 +37,14 @@ TEST_F(SplashTest, SafetyScreenIgnoresClicksAndKeys) {
         QTest::keyClick(splash.Cmd_Cont, Qt::Key_Space);
     }));
     EXPECT_TRUE(bStillUp);
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     EXPECT_FALSE(g_bSafetyActive);
 }
 
 TEST_F(SplashTest, ExitProgramOnTheSafetyScreenEndsWithoutQuestions) {
     EXPECT_FALSE(StartAnswering([](frmSplash& splash) { splash.Cmd_Exit->click(); }));
     EXPECT_EQ(ui.exitCalls, std::vector<bool>{false});
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
 }
 
 TEST_F(SplashTest, VersionScreenClosesOnAClick) {

@@ -134,6 +134,7 @@ void EnsureQtApplication() {
 
 void WindowTest::SetUp() {
     EnsureQtApplication();
+    boxAnswers.Listen();
     ResetProgramState();
     const std::string sTemp = temp.Path().string();
     setenv("XDG_STATE_HOME", (sTemp + "/state").c_str(), 1);
@@ -154,9 +155,7 @@ void WindowTest::TearDown() {
         delete pTimer;
     }
     m_pWindow.reset();
-    if (m_bRealBoxes) {
-        SetUi(&ui);
-    }
+    SetUi(&ui);
     DisconnectController();
     ReleaseSingleInstance();
     EXPECT_TRUE(ui.unexpected.empty()) << ui.unexpected.front();
@@ -184,10 +183,8 @@ bool WindowTest::StartAnswering(std::function<void(frmSplash&)> onSafety) {
         SetControllerImage(options.sControllerDir);
     }
     m_pWindow = std::make_unique<ConfExtAx>(options);
-    if (m_bRealBoxes) {
-        m_liveUi.SetMainWindow(m_pWindow.get());
-        SetUi(&m_liveUi);
-    }
+    m_liveUi.SetMainWindow(m_pWindow.get());
+    SetUi(&m_liveUi);
     WhenModalShown<frmSplash>([this, onSafety](frmSplash& splash) {
         ++nSafetyShown;
         onSafety(splash);
@@ -206,9 +203,12 @@ std::string WindowTest::Shown(const std::string& sText) {
     return ToQt(sText).toStdString();
 }
 
-void WindowTest::UseRealBoxes() {
-    m_bRealBoxes = true;
-    boxAnswers.Listen();
+std::vector<std::string> WindowTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const std::string& sShown : boxAnswers.texts) {
+        texts.push_back(FromQt(QString::fromStdString(sShown)));
+    }
+    return texts;
 }
 
 void WindowTest::QueueKey(Qt::Key key, const QString& sText, Qt::KeyboardModifiers modifiers) {

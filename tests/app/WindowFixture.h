@@ -1,5 +1,6 @@
-// GUI tests: the main window started offscreen on a copy of the demo controller, with a
-// scripted Ui port, a private lock file and private XDG folders.
+// GUI tests: the main window started offscreen on a copy of the demo controller, with the
+// program's own Ui port (real boxes, answered by pressing their buttons, and the real lock of
+// the window), a private lock file and private XDG folders.
 #pragma once
 
 #include <QAction>
@@ -88,9 +89,8 @@ public:
     ConfExtAx& W() { return *m_pWindow; }
     // A language text (Windows-1252) as a box shows it, UTF-8.
     static std::string Shown(const std::string& sText);
-    // The window's real Ui port from the next start on: real boxes answered by boxAnswers,
-    // the real lock of the window.
-    void UseRealBoxes();
+    // The texts of the boxes answered so far, Windows-1252 like the language texts.
+    std::vector<std::string> BoxTexts() const;
     // Posts the keys to the window that has the focus, all before any of them is handled, as
     // the keys of a fast typist arrive; Settle() then lets the program handle them and gives
     // the main window back its activation after a box, as a desktop does.
@@ -107,6 +107,8 @@ protected:
     void TearDown() override;
 
 public:
+    // Stands in for the program's exit procedure: records each ExitProgram call and ends the
+    // program, or returns as after No to the exit question.
     ScriptedUi ui;
     TempDir temp;
     StartOptions options;
@@ -116,7 +118,6 @@ public:
 
 private:
     LiveUi m_liveUi;
-    bool m_bRealBoxes = false;
 };
 
 } // namespace morvane::test
