@@ -79,21 +79,28 @@ protected:
 TEST_F(EditingStateTest, RefusedEntryKeepsTabKeysChangeAndSaveLockedWhileItsEditorIsOpen) {
     ASSERT_TRUE(Start());
     ToTab(2);
+    GoTo("$CURR_LIM", 2);
+    EditQueued("95"); // a change that SAVE would write
     GoTo("$CURR_LIM", 1);
     boxAnswers.Press(QMessageBox::Ok); // "1-2" is no number
     EditQueued("1-2");
     ASSERT_EQ(boxAnswers.texts, std::vector<std::string>{Shown(T("NoNumber"))});
+    ui.SetExitReturns(true);
+    Key(Qt::Key_F7);  // SAVE
+    Key(Qt::Key_F8);  // EXIT
     Key(Qt::Key_F17); // next tab
     Key(Qt::Key_F2);  // CHANGE
     QueueText("85");
-    Key(Qt::Key_F7); // SAVE
+    Key(Qt::Key_F7);
     EXPECT_EQ(W().SelectedTab(), 2);
     EXPECT_EQ(QApplication::focusWidget(), W().ChangeTb);
     EXPECT_EQ(boxAnswers.texts.size(), 1u) << "no save question";
-    EXPECT_TRUE(g_colMadaChanges.Empty());
+    EXPECT_TRUE(ui.exitCalls.empty());
+    EXPECT_EQ(g_colMadaChanges.Count(), 1);
 
     Enter();
     EXPECT_EQ(Pending("$CURR_LIM[7]"), "85");
+    EXPECT_EQ(Pending("$CURR_LIM[8]"), "95");
     EXPECT_EQ(Pending("$ET1_TA1BN"), "<none>");
     EXPECT_EQ(ControllerMada(), OriginalMada());
 }
