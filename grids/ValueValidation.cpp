@@ -338,8 +338,9 @@ bool clsChangeControl::WriteValueToGrid(std::string_view sNewValue, std::string_
             return false;
         }
     } else if (EditKind == "COMBO") {
-        if (!OffListValue.empty() && Trim(sNewValue) == OffListValue) {
-            return true; // the value the cell had, not a new choice
+        const std::string sChoice = Trim(sNewValue);
+        if (sChoice.empty() || sChoice == OffListValue) {
+            return true; // no entry chosen, or the value the cell had: nothing to file
         }
         if (!ChoiceEntry(*this, sNewValue, sNew)) {
             return false;

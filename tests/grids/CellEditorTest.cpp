@@ -311,6 +311,16 @@ TEST_F(CellEditorTest, KinematicAxisChoicesFollowTheExternalAxisCount) {
     }
 }
 
+TEST_F(CellEditorTest, EnterWithoutAChoiceFilesNothing) {
+    Value("MOTORTYPE[7]", "");
+    Open(GridId::ExAxDataGrid, 1, 1, "MOTORTYPE", "", "MOTORTYPE");
+    EXPECT_EQ(port.nComboSelected, -1);
+    FinishCellEdit(kKeyEnter, "", "", "ChangeCombo");
+    EXPECT_EQ(g_oChangeControl, nullptr);
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+    EXPECT_TRUE(ui.boxes.empty()) << "no motor question";
+}
+
 TEST_F(CellEditorTest, TextLongerThanItsUpperLimitShowsWholeAndIsRefusedOnEnter) {
     g_nCurEtNr = 1;
     const std::string sLong = "TRACK_WITH_A_VERY_LONG_NAME";
