@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= demo-work
 # dpkg-dev, file: the package's dependencies from its shared libraries; lintian: its checks.
-PACKAGES   := qt6-base-dev libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
+# qt6-translations-l10n: Qt's own texts (buttons, file dialogs) in the user's language.
+PACKAGES   := qt6-base-dev qt6-translations-l10n libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
               dpkg-dev file lintian
 
 .PHONY: all setup build build-asan run test test-asan reset-demo format screenshots bench deb clean

@@ -76,7 +76,6 @@ public:
     void EnableGrids(bool bEnable, bool bMainAxisGridsToo) override;
     void ShowHelpPanel(const VariableHelpTexts& texts) override;
     void SetEditText(EditControl control, std::string_view sText) override;
-    void SetEditMaxLength(int nMaxLength) override;
     void SetComboList(const std::vector<std::string>& items, int nSelected) override;
     void ShowEditControl(EditControl control, bool bVisible) override;
     bool IsEditControlVisible(EditControl control) const override;
@@ -137,7 +136,6 @@ public:
     std::array<QAction*, 1> mnuSubInfo{};
 
 protected:
-    void changeEvent(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
@@ -148,7 +146,9 @@ private:
     void CreateHelpPanel();
     void CreateMenus();
     ParamGrid* CreateGrid(const char* sName, GridKind kind);
-    void Form_Activate();
+    // The soft keys, menus and tab keys do nothing: the window is locked, the safety screen is
+    // up or a cell editor is open.
+    bool InputLocked() const;
     void SelectTabQuietly(int nIndex);
     void SetTabEnabled(int nIndex, bool bEnable);
     void SendKeyToWindow(int nKey, Qt::KeyboardModifiers modifiers);
@@ -167,6 +167,7 @@ private:
     void RefreshGeneralLabels();
 
     void Grid_EnterOrFocus(GridKind kind, ParamGrid* pGrid, bool bGotFocus);
+    void ShowWholeCellValue(ParamGrid* pGrid);
     void Grid_LeaveCell(ParamGrid* pGrid);
     void Grid_LostFocus(GridKind kind, ParamGrid* pGrid);
     void Grid_KeyPress(GridKind kind, ParamGrid* pGrid, int nKeyAscii);

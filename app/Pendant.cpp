@@ -15,8 +15,11 @@ int PendantKeyCode(int nQtKey) {
 }
 
 void ActivatePendant() {
-    g_oLog().Log("Teach pendant keys activated", true);
     SetPendantDeactivation([] { g_oLog().Log("Teach pendant keys deactivated", true); });
+}
+
+void LogPendantActivation() {
+    g_oLog().Log("Teach pendant keys activated", true);
 }
 
 } // namespace morvane

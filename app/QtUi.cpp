@@ -84,17 +84,36 @@ MsgAnswer QtUi::MsgBox(const std::string& sText, MsgButtons buttons, MsgIcon ico
     }
 }
 
-std::string QtUi::FileDialog(const FileDialogRequest& request) {
-    const QString sFilter = QtFileFilter(request.sFilter);
-    QString sPath;
-    if (request.bSave) {
-        sPath = QFileDialog::getSaveFileName(m_pWindow, ToQt(request.sTitle),
-                                             ToQt(request.sFolder + request.sFileName), sFilter);
-    } else {
-        sPath = QFileDialog::getOpenFileName(m_pWindow, ToQt(request.sTitle), ToQt(request.sFolder),
-                                             sFilter);
+QString DefaultSuffix(const std::string& sFilter) {
+    const QStringList parts = ToQt(sFilter).split('|');
+    for (int i = 1; i < parts.size(); i += 2) {
+        for (const QString& sPattern : parts[i].split(';')) {
+            const QString s = sPattern.trimmed();
+            if (s.startsWith("*.") && s != "*.*") {
+                return s.mid(2);
+            }
+        }
     }
-    return FromQt(sPath);
+    return {};
+}
+
+std::string QtUi::FileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(m_pWindow, ToQt(request.sTitle), ToQt(request.sFolder),
+                       QtFileFilter(request.sFilter));
+    if (request.bSave) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A name without extension would not be listed by the open dialogs afterwards.
+        dialog.setDefaultSuffix(DefaultSuffix(request.sFilter));
+        // The tool asks its own questions about a file that exists.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(ToQt(request.sFileName));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return FromQt(dialog.selectedFiles().front());
 }
 
 void QtUi::ShowProgress(double dMin, double dMax, double dValue) {

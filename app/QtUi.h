@@ -33,5 +33,8 @@ private:
 
 // "Servo files (*.servo)|*.servo|All (*.*)|*.*" in the form of a Qt file dialog's filter.
 QString QtFileFilter(const std::string& sFilter);
+// The extension a saved file gets when its name has none: of the filter's first pattern other
+// than "*.*" ("servo" for the filter above); "" for none.
+QString DefaultSuffix(const std::string& sFilter);
 
 } // namespace morvane

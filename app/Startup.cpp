@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ConfExtAx.h"
+#include "app/Pendant.h"
 #include "app/StatusLine.h"
 #include "app/frmSplash.h"
 #include "log/CLSLog.h"
@@ -18,6 +19,7 @@ void Main(ConfExtAx& window, std::string_view sStartNotice) {
     if (!sStartNotice.empty()) {
         g_oLog().Log(sStartNotice, true);
     }
+    LogPendantActivation();
 }
 
 bool ShowSafetyScreen(ConfExtAx& window) {
@@ -25,6 +27,9 @@ bool ShowSafetyScreen(ConfExtAx& window) {
     frmSplash splash(&window);
     splash.Show_Safety();
     window.EnableMainControls(true);
+    // The tab is built afresh after the program's own screens only, never on a mere
+    // activation of the window, which a desktop gives after any box.
+    window.ShowActiveTab();
     return true;
 }
 

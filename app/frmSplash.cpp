@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/QtText.h"
 #include "app/VersionDatabase.h"
@@ -96,8 +97,6 @@ frmSplash::frmSplash(QWidget* pMainWindow)
     Lbl_IniVersion = TextLabel(Frm_Version, 2880, 2520, "Arial", 8.25, false);
     Lbl_MdbVersion = TextLabel(Frm_Version, 2880, 2760, "Arial", 8.25, false);
     lblCopyright = TextLabel(Frm_Version, 4560, 3720, "Arial", 8.25, false);
-    lblCopyright->setText("Machine-data service tool");
-    lblCopyright->adjustSize();
     Frm_Version->hide();
 
     Frm_Safety = new QFrame(this);
@@ -145,6 +144,13 @@ void frmSplash::Show_Version() {
     Lbl_MdbVersion->setText(ToQt(T("Version") + " " + T("MdbFile") + " " + GetMdbVersion()));
     Lbl_MdbVersion->adjustSize();
     lblCompanyProduct->adjustSize();
+    lblCopyright->setText(ToQt(T("MachineDataServiceTool")));
+    lblCopyright->adjustSize();
+    // A longer translation moves left rather than being cut at the frame's edge.
+    const int nMargin = TwipsToPixels(120);
+    lblCopyright->move(
+        std::min(TwipsToPixels(4560), Frm_Version->width() - lblCopyright->width() - nMargin),
+        lblCopyright->y());
     Frm_Version->move(0, 0);
     Frm_Version->show();
     Frm_Safety->hide();

@@ -1,6 +1,6 @@
 // Entry point of the service tool: options (answered without a display when they only ask for
-// help or the version), the installation data, the controller image, language texts, the Qt
-// side of the Ui port and the start sequence, then the event loop.
+// help or the version), the installation data, the controller image, language texts and Qt's
+// own translations, the Qt side of the Ui port and the start sequence, then the event loop.
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "app/ConfExtAx.h"
 #include "app/ProgramExit.h"
 #include "app/QtText.h"
+#include "app/QtTranslations.h"
 #include "app/QtUi.h"
 #include "app/StartOptions.h"
 #include "app/Startup.h"
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     if (options.sIniFile.empty()) {
         options.sIniFile = sDataFolder + "Morvan.ini";
     }
-    morvane::LoadLanguageTexts(sDataFolder + "texts/", morvane::ChooseLanguage(options.sLanguage));
+    const std::string sLanguage = morvane::LoadLanguageTexts(
+        sDataFolder + "texts/", morvane::ChooseLanguage(options.sLanguage));
+    morvane::InstallQtTranslations(sLanguage);
     std::string sStartNotice;
     if (options.sControllerDir.empty()) {
         const morvane::ControllerImageChoice choice =

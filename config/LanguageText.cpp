@@ -103,15 +103,21 @@ std::string LanguageOfLocale(std::string_view sLocale) {
 
 } // namespace
 
-void LoadLanguageTexts(std::string_view sFolder, std::string_view sLanguage) {
+std::string LoadLanguageTexts(std::string_view sFolder, std::string_view sLanguage) {
     LanguageState& state = State();
     state.sFolder = std::string(sFolder);
     if (!state.sFolder.empty() && state.sFolder.back() != '/') {
         state.sFolder += '/';
     }
     state.sLanguage = LCase(sLanguage);
+    // A locale without a table would leave every caption and box empty, the safety notice too.
+    if (!FileExists(state.sFolder + Cp1252ToUtf8(kDefaultModule) + "." + state.sLanguage +
+                    ".txt")) {
+        state.sLanguage = "en";
+    }
     state.modules.clear();
     Table(kDefaultModule);
+    return state.sLanguage;
 }
 
 std::string ChooseLanguage(std::string_view sOption) {

@@ -8,8 +8,9 @@
 namespace morvane {
 
 // Loads the tables of this language ("en", "de", ...) from the folder (UTF-8 path with a
-// trailing "/"). A missing table leaves every text "".
-void LoadLanguageTexts(std::string_view sFolder, std::string_view sLanguage);
+// trailing "/"); a language without a table there falls back to English. Returns the language
+// loaded; when English is missing too, every text is "".
+std::string LoadLanguageTexts(std::string_view sFolder, std::string_view sLanguage);
 // The language chosen by --lang, else MORVANE_LANG, else the locale (LC_ALL, LC_MESSAGES,
 // LANG), else "en"; sOption is the value of --lang or "".
 std::string ChooseLanguage(std::string_view sOption);

@@ -244,12 +244,17 @@ void CloseEditor() {
 
 } // namespace
 
+bool CellEditorOpen() {
+    return g_oChangeControl != nullptr;
+}
+
 void StartCellEdit() {
+    if (CellEditorOpen()) {
+        return;
+    }
     g_bEditActive = true;
     Ui().EnableMainControls(false);
-    if (!g_oChangeControl) {
-        g_oChangeControl = std::make_unique<clsChangeControl>();
-    }
+    g_oChangeControl = std::make_unique<clsChangeControl>();
     EditStart result = EditStart::Refused;
     try {
         g_nExAxNum = CurrentAxisCount("$EX_AX_NUM");
@@ -306,16 +311,39 @@ void FinishCellEdit(int nKeyCode, std::string_view sText, std::string_view sText
     CloseEditor();
 }
 
-KeyedCollection ServoFileChoices() {
-    // The file system lists a folder in no fixed order, so the names are sorted.
-    std::vector<std::string> names;
+namespace {
+
+// The servo files of the machine-data folder, paths in the file system's order.
+std::vector<std::filesystem::path> ServoFilePaths() {
+    std::vector<std::filesystem::path> paths;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(ToPath(g_sMadaPath), ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::filesystem::path& path = it->path();
-        if (path.extension() == ".servo" && it->is_regular_file(ec)) {
-            names.push_back(FromPath(path.stem()));
+        if (UCase(FromPath(path.extension())) == ".SERVO" && it->is_regular_file(ec)) {
+            paths.push_back(path);
         }
+    }
+    return paths;
+}
+
+} // namespace
+
+std::string FindServoFile(std::string_view sBaseName) {
+    const std::string sWanted = UCase(sBaseName);
+    for (const std::filesystem::path& path : ServoFilePaths()) {
+        if (UCase(FromPath(path.stem())) == sWanted) {
+            return FromPath(path);
+        }
+    }
+    return {};
+}
+
+KeyedCollection ServoFileChoices() {
+    // The file system lists a folder in no fixed order, so the names are sorted.
+    std::vector<std::string> names;
+    for (const std::filesystem::path& path : ServoFilePaths()) {
+        names.push_back(FromPath(path.stem()));
     }
     std::sort(names.begin(), names.end());
     KeyedCollection list;
@@ -356,11 +384,8 @@ void clsChangeControl::GetControl(std::string_view sType, std::string_view sCurr
         } else {
             port.SetEditText(EditControl::ChangeTb, sCurrentValue);
         }
-        // A limit left by an earlier text edit would cut numbers.
-        port.SetEditMaxLength(0);
         EditKind = "INT";
     } else if (t == "CHAR") {
-        port.SetEditMaxLength(MaxLengthOfString);
         port.SetEditText(EditControl::ChangeTb, RemoveQuotes(sCurrentValue));
         EditKind = "CHAR";
     } else if (t == "COMBO") {
@@ -374,6 +399,12 @@ void clsChangeControl::GetControl(std::string_view sType, std::string_view sCurr
                 }
                 items.push_back(entry.sItem);
             }
+        }
+        // A list opening on no entry would hand "" to Enter; the value stays visible instead.
+        if (nSelected < 0 && !Trim(sCurrentValue).empty()) {
+            OffListValue = Trim(sCurrentValue);
+            items.insert(items.begin(), OffListValue);
+            nSelected = 0;
         }
         port.SetComboList(items, nSelected);
         EditKind = "COMBO";

@@ -23,6 +23,8 @@ public:
     int VariableIndex = 0;     // axis, system, component or comment row of the cell
     std::string VariableValue; // the entry after its checks
     std::string ValueBefore;   // the cell's value when the edit began, trimmed, upper case
+    std::string OffListValue;  // the cell's value when no choice matches it; choosing it again
+                               // changes nothing
     bool MainData = false;     // exactly one of the five grid families is true
     bool MainAxData = false;
     bool ExAxData = false;

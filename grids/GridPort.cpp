@@ -18,7 +18,6 @@ public:
     void ShowExtAxesTab() override {}
     void ShowHelpPanel(const VariableHelpTexts&) override {}
     void SetEditText(EditControl, std::string_view) override {}
-    void SetEditMaxLength(int) override {}
     void SetComboList(const std::vector<std::string>&, int) override {}
     void ShowEditControl(EditControl, bool) override {}
     bool IsEditControlVisible(EditControl) const override { return false; }

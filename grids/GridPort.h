@@ -56,8 +56,6 @@ public:
 
     // ChangeTb or ChangeTb2.
     virtual void SetEditText(EditControl control, std::string_view sText) = 0;
-    // Of ChangeTb; 0 = unlimited.
-    virtual void SetEditMaxLength(int nMaxLength) = 0;
     // Replaces the entries of ChangeCombo; nSelected is 0-based, -1 = no selection.
     virtual void SetComboList(const std::vector<std::string>& items, int nSelected) = 0;
     virtual void ShowEditControl(EditControl control, bool bVisible) = 0;

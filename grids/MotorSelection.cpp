@@ -9,6 +9,7 @@
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
+#include "grids/CellEditor.h"
 #include "grids/ChangeControl.h"
 #include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
@@ -46,15 +47,19 @@ std::string IniText(std::string_view sSection, std::string_view sKey, std::strin
 }
 
 // The value in the form its variable's type stores; a variable without a definition keeps the
-// INI text.
+// INI text. Empty for an INT value that is not a whole number: rounding it would file a value
+// the INI does not give.
 std::string MotorValueOfType(const std::string& sName, const std::string& v, bool bDefined) {
     const std::string sType = bDefined ? g_sCurVarType : std::string();
     if (sType == "INT") {
         if (Like(UCase(sName), "$RAT_MOT_*")) {
             return v;
         }
-        // An INT element holds no fraction.
-        return std::to_string(std::llround(Val(CommaToPoint(v))));
+        const double d = Val(CommaToPoint(v));
+        if (d != std::trunc(d)) {
+            return {};
+        }
+        return std::to_string(std::llround(d));
     }
     if (sType == "REAL") {
         return FormatNumber(Val(CommaToPoint(v)), "##########0.0#");
@@ -120,12 +125,14 @@ bool clsChangeControl::SetMotorParam(std::string_view sMotorType, int AxNr) {
             continue;
         }
         std::string w = MotorValueOfType(n, v, bDefined);
-        if (UCase(n) == "$SERVOFILE") {
-            const std::string sServoFile = g_sMadaPath + RemoveQuotes(w) + ".servo";
-            if (!FileExists(sServoFile)) {
-                R += T("FileNotExisting") + " " + sServoFile + std::string(kCrLf);
-                continue;
-            }
+        if (w.empty()) {
+            R += n + ": " + T("NotWholeNumber") + " " + v + std::string(kCrLf);
+            continue;
+        }
+        if (UCase(n) == "$SERVOFILE" && FindServoFile(RemoveQuotes(w)).empty()) {
+            R += T("FileNotExisting") + " " + g_sMadaPath + RemoveQuotes(w) + ".servo" +
+                 std::string(kCrLf);
+            continue;
         }
         PutMadaChange(n + "[" + std::to_string(AxNr) + "]", w);
     }

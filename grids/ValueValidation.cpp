@@ -144,6 +144,13 @@ bool TextEntry(const clsChangeControl& edit, std::string_view sNewValue, std::st
         MsgBox(T("MissingChar"));
         return false;
     }
+    // The box shows a stored value whole; an entry longer than the variable holds is refused
+    // here rather than cut where nobody sees it.
+    if (edit.MaxLengthOfString > 0 && std::ssize(v) > edit.MaxLengthOfString) {
+        MsgBox(T("TextTooLong") + " " + std::to_string(edit.MaxLengthOfString), MsgButtons::OK,
+               MsgIcon::Error);
+        return false;
+    }
     if (UCase(edit.VariableName) == "SERVOFILE_NAME" && CheckServoFileName(v + ".servo").empty()) {
         return false;
     }
@@ -333,6 +340,10 @@ bool clsChangeControl::WriteValueToGrid(std::string_view sNewValue, std::string_
             return false;
         }
     } else if (EditKind == "COMBO") {
+        const std::string sChoice = Trim(sNewValue);
+        if (sChoice.empty() || sChoice == OffListValue) {
+            return true; // no entry chosen, or the value the cell had: nothing to file
+        }
         if (!ChoiceEntry(*this, sNewValue, sNew)) {
             return false;
         }

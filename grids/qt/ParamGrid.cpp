@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "app/QtText.h"
@@ -14,6 +15,11 @@ namespace morvane {
 namespace {
 
 constexpr int kTextPadding = 3;
+
+// Where a cell's text is drawn inside the cell.
+QRect TextRect(const QRect& cell) {
+    return cell.adjusted(kTextPadding, 0, -kTextPadding, -1);
+}
 
 } // namespace
 
@@ -234,6 +240,25 @@ std::pair<int, int> ParamGrid::CellAt(const QPoint& point) const {
     return nRow < 0 || nCol < 0 ? std::pair{-1, -1} : std::pair{nRow, nCol};
 }
 
+bool ParamGrid::IsCellCut(int nRow, int nCol) const {
+    const QRect textRect = TextRect(QRect(0, 0, ColPixels(nCol), kRowHeight));
+    return QFontMetrics(font()).horizontalAdvance(CellText(nRow, nCol)) > textRect.width();
+}
+
+bool ParamGrid::viewportEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const auto [nRow, nCol] = CellAt(pHelp->pos());
+        if (nRow >= 0 && IsCellCut(nRow, nCol)) {
+            QToolTip::showText(pHelp->globalPos(), CellText(nRow, nCol), viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(pEvent);
+}
+
 void ParamGrid::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Window));
@@ -256,7 +281,7 @@ void ParamGrid::paintEvent(QPaintEvent*) {
             painter.setPen(lineColour);
             painter.drawLine(cell.topRight(), cell.bottomRight());
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-            const QRect textRect = cell.adjusted(kTextPadding, 0, -kTextPadding, -1);
+            const QRect textRect = TextRect(cell);
             const QString sText =
                 metrics.elidedText(CellText(r, c), Qt::ElideRight, textRect.width());
             painter.setPen(palette().color(bFixed ? QPalette::ButtonText : QPalette::Text));

@@ -40,6 +40,8 @@ public:
     QColor CellBackground(int nRow, int nCol) const;
     // The geometry of a cell inside the grid widget, for placing an editor over it.
     QRect CellRect(int nRow, int nCol) const;
+    // The cell's text does not fit its column and shows cut off ("...").
+    bool IsCellCut(int nRow, int nCol) const;
     int TopRow() const { return m_nTopRow; }
 
 signals:
@@ -59,6 +61,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    // The tooltip of a cut-off cell is its whole text.
+    bool viewportEvent(QEvent* pEvent) override;
 
 private:
     int FixedRows() const;

@@ -49,19 +49,14 @@ std::string ServoValue(const std::string& sText, int nParam) {
 
 class EditingEndToEndTest : public WindowTest {
 protected:
-    // A key as the user gives it: to the open pop-up menu, else to the focused widget.
+    // A key as the user gives it, handled before the next one comes.
     void Key(Qt::Key key) {
-        QWidget* pTarget = QApplication::activePopupWidget();
-        if (!pTarget) {
-            pTarget = QApplication::focusWidget();
-        }
-        QTest::keyClick(pTarget ? pTarget : &W(), key);
-        QApplication::processEvents();
+        QueueKey(key);
+        Settle();
     }
     void Type(const char* sText) {
-        QWidget* pTarget = QApplication::focusWidget();
-        ASSERT_NE(pTarget, nullptr);
-        QTest::keyClicks(pTarget, sText);
+        QueueText(sText);
+        Settle();
     }
     ParamGrid* FocusedGrid() const { return qobject_cast<ParamGrid*>(QApplication::focusWidget()); }
 
@@ -73,25 +68,6 @@ protected:
             Key(Qt::Key_Down);
         }
         Key(Qt::Key_Return);
-    }
-
-    // Arrow keys to the row of sName, column nCol, in the grid that has the focus.
-    void GoTo(const std::string& sName, int nCol) {
-        ParamGrid* pGrid = FocusedGrid();
-        ASSERT_NE(pGrid, nullptr);
-        int nRow = 1;
-        while (nRow < pGrid->Model().Rows() && pGrid->Model().Text(nRow, 0) != sName) {
-            ++nRow;
-        }
-        ASSERT_LT(nRow, pGrid->Model().Rows()) << sName;
-        for (int i = 0; i < 40 && pGrid->Row() != nRow; ++i) {
-            Key(pGrid->Row() < nRow ? Qt::Key_Down : Qt::Key_Up);
-        }
-        for (int i = 0; i < 20 && pGrid->Col() != nCol; ++i) {
-            Key(pGrid->Col() < nCol ? Qt::Key_Right : Qt::Key_Left);
-        }
-        ASSERT_EQ(pGrid->Row(), nRow);
-        ASSERT_EQ(pGrid->Col(), nCol);
     }
 
     // Enter opens the text box over the cell, the typed text replaces the selected value,
@@ -159,14 +135,14 @@ TEST_F(EditingEndToEndTest, GearRatioAndJerkOfAxis7SavedIntoTheController) {
     EXPECT_EQ(Pending("$RAT_MOT_AX[7]"), "{N 20,D 157}");
     EXPECT_EQ(Pending("$JERK_MA.AX.E1"), "6500.5");
     EXPECT_EQ(g_colMadaChanges.Count(), 2);
-    ASSERT_TRUE(ui.boxes.empty());
+    ASSERT_TRUE(boxAnswers.texts.empty());
 
-    ui.Answer(MsgAnswer::Yes); // save?
-    ui.Answer(MsgAnswer::OK);  // the controller takes the data over
+    boxAnswers.Press(QMessageBox::Yes); // save?
+    boxAnswers.Press(QMessageBox::Ok);  // the controller takes the data over
     Key(Qt::Key_F7);
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantToSaveChanges"));
-    EXPECT_EQ(ui.boxes[1].sText, T("ReinitVsk"));
+    ASSERT_EQ(boxAnswers.texts.size(), 2u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("DoYouWantToSaveChanges")));
+    EXPECT_EQ(boxAnswers.texts[1], Shown(T("ReinitVsk")));
     EXPECT_TRUE(g_colMadaChanges.Empty());
 
     const std::vector<std::string> before = Lines(ReadBytes(Original()));
@@ -206,10 +182,10 @@ TEST_F(EditingEndToEndTest, FewerExternalAxesFileTheInactiveDefaultsAndAMotorFil
     ASSERT_TRUE(Start());
     Key(Qt::Key_F21); // next field: the external-axis part of the general tab
     ASSERT_EQ(FocusedGrid(), W().GenExAxData);
-    ui.Answer(MsgAnswer::Yes); // fewer axes?
+    boxAnswers.Press(QMessageBox::Yes); // fewer axes?
     ChooseInCell("$EX_AX_NUM", 1, "1");
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantToDecreaseAxisNum"));
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("DoYouWantToDecreaseAxisNum")));
     EXPECT_EQ(Pending("$EX_AX_NUM"), "1");
     // Axis 8 goes inactive: its values that differ from the defaults become pending.
     EXPECT_EQ(Pending("$AXIS_TYPE[8]"), "1");
@@ -222,11 +198,11 @@ TEST_F(EditingEndToEndTest, FewerExternalAxesFileTheInactiveDefaultsAndAMotorFil
     ToTab(2);
     ParamGrid& grid = *W().ExAxDataGrid;
     ASSERT_EQ(FocusedGrid(), &grid);
-    EXPECT_EQ(grid.Model().Cols(), 2); // the name column and axis 7
-    ui.Answer(MsgAnswer::Yes);         // this motor?
+    EXPECT_EQ(grid.Model().Cols(), 2);  // the name column and axis 7
+    boxAnswers.Press(QMessageBox::Yes); // this motor?
     ChooseInCell("MOTORTYPE", 1, "MG_20, 3.2 Nm, 6000 rpm");
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_NE(ui.boxes[1].sText.find("MG_20, 3.2 Nm, 6000 rpm"), std::string::npos);
+    ASSERT_EQ(boxAnswers.texts.size(), 2u);
+    EXPECT_NE(boxAnswers.texts[1].find("MG_20, 3.2 Nm, 6000 rpm"), std::string::npos);
     const struct {
         const char* sName;
         const char* sValue;
@@ -265,10 +241,10 @@ TEST_F(EditingEndToEndTest, ServoFileCreatedFromMotorDataSavedReopenedEditedAndS
     EditCell("BACK_EMF", 1, "60");
     EditCell("SERVOFILE_NAME", 1, "MG_33");
     EditCell("USER_NAME", 1, "TESTER");
-    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].sText;
+    ASSERT_TRUE(boxAnswers.texts.empty()) << boxAnswers.texts[0];
 
     Key(Qt::Key_F5); // create the servo file's parameters
-    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].sText;
+    ASSERT_TRUE(boxAnswers.texts.empty()) << boxAnswers.texts[0];
     EXPECT_EQ(g_colSFChanges.Item("PI1069"), "14400");
     ParamGrid& calc = *W().SF_CalcDataGrid;
     int nRow = 1;
@@ -279,11 +255,11 @@ TEST_F(EditingEndToEndTest, ServoFileCreatedFromMotorDataSavedReopenedEditedAndS
     EXPECT_EQ(calc.Model().Text(nRow, 1), "720");
 
     const std::filesystem::path file = Image() / "R1" / "Mada" / "MG_33.servo";
-    ui.Answer(MsgAnswer::Yes); // save the servo file?
-    ui.AnswerFile(file.string());
+    boxAnswers.Press(QMessageBox::Yes); // save the servo file?
+    boxAnswers.ChooseFile(file.string());
     Key(Qt::Key_F7);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantToSaveSFChanges"));
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("DoYouWantToSaveSFChanges")));
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::string sCreated = ReadBytes(file);
     const struct {
@@ -297,7 +273,7 @@ TEST_F(EditingEndToEndTest, ServoFileCreatedFromMotorDataSavedReopenedEditedAndS
     EXPECT_NE(sCreated.find("MOTOR-TYPE: MG 33 TEST"), std::string::npos) << sCreated;
     EXPECT_TRUE(g_colSFChanges.Empty());
 
-    ui.AnswerFile(file.string());
+    boxAnswers.ChooseFile(file.string());
     MenuCommand(Qt::Key_F11, 1); // servo menu: Edit
     ASSERT_EQ(g_sServoMode, "OPEN");
     ASSERT_EQ(FocusedGrid(), &calc);
@@ -308,12 +284,12 @@ TEST_F(EditingEndToEndTest, ServoFileCreatedFromMotorDataSavedReopenedEditedAndS
     Key(Qt::Key_Return);
     EXPECT_EQ(calc.CurrentText().toStdString(), "25");
 
-    ui.Answer(MsgAnswer::Yes); // save?
-    ui.AnswerFile(file.string());
-    ui.Answer(MsgAnswer::Yes); // overwrite?
-    ui.Answer(MsgAnswer::Yes); // really?
+    boxAnswers.Press(QMessageBox::Yes); // save?
+    boxAnswers.ChooseFile(file.string());
+    boxAnswers.Press(QMessageBox::Yes); // overwrite?
+    boxAnswers.Press(QMessageBox::Yes); // really?
     Key(Qt::Key_F7);
-    ASSERT_EQ(ui.boxes.size(), 4u);
+    ASSERT_EQ(boxAnswers.texts.size(), 4u);
     const std::vector<std::string> before = Lines(sCreated);
     const std::vector<std::string> after = Lines(ReadBytes(file));
     ASSERT_EQ(after.size(), before.size());
@@ -339,7 +315,7 @@ TEST_F(EditingEndToEndTest, EditorOfTheFirstOfSeveralGridsWritesIntoThatGrid) {
 TEST_F(EditingEndToEndTest, ImportingTheExportedArchiveWithdrawsTheEditsMadeSince) {
     ASSERT_TRUE(Start());
     const std::filesystem::path archive = temp.Path() / "ExtAxesData1.dat";
-    ui.AnswerFile(archive.string());
+    boxAnswers.ChooseFile(archive.string());
     MenuCommand(Qt::Key_F9, 1); // file menu: archive
     ASSERT_TRUE(std::filesystem::exists(archive));
     const std::string sArchive = ReadBytes(archive);
@@ -353,9 +329,9 @@ TEST_F(EditingEndToEndTest, ImportingTheExportedArchiveWithdrawsTheEditsMadeSinc
     EditCell("$CURR_LIM", 2, "50");
     ASSERT_EQ(g_colMadaChanges.Count(), 3);
 
-    ui.AnswerFile(archive.string());
+    boxAnswers.ChooseFile(archive.string());
     MenuCommand(Qt::Key_F9, 2); // file menu: load
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     EXPECT_TRUE(g_colMadaChanges.Empty());
     EXPECT_EQ(W().SelectedTab(), 0);
     ToTab(2);

@@ -28,28 +28,21 @@ protected:
         }
         return false;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const BoxRecord& box : ui.boxes) {
-            texts.push_back(box.sText);
-        }
-        return texts;
-    }
 };
 
 TEST_F(ExitTest, WithoutChangesOneQuestionDecides) {
     ASSERT_TRUE(Start());
-    ui.Answer(MsgAnswer::No);
+    boxAnswers.Press(QMessageBox::No);
     EXPECT_FALSE(Exit(true));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantToExit"));
-    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(ui.boxes[0].defaultButton, MsgAnswer::No);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], T("DoYouWantToExit"));
+    EXPECT_EQ(boxAnswers.buttons[0], QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxAnswers.defaults[0], QMessageBox::No);
     EXPECT_NE(g_oTrell, nullptr);
 
-    ui.Answer(MsgAnswer::Yes);
+    boxAnswers.Press(QMessageBox::Yes);
     EXPECT_TRUE(Exit(true));
-    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(boxAnswers.texts.size(), 2u);
     EXPECT_EQ(g_oTrell, nullptr);
 }
 
@@ -57,15 +50,15 @@ TEST_F(ExitTest, ServoQuestionComesFirstAndCancelAtTheSecondStays) {
     ASSERT_TRUE(Start());
     PendingServoChange();
     PendingMadaChange();
-    ui.Answer(MsgAnswer::Yes);    // exit
-    ui.Answer(MsgAnswer::No);     // servo file
-    ui.Answer(MsgAnswer::Cancel); // machine data
+    boxAnswers.Press(QMessageBox::Yes);    // exit
+    boxAnswers.Press(QMessageBox::No);     // servo file
+    boxAnswers.Press(QMessageBox::Cancel); // machine data
     EXPECT_FALSE(Exit(true));
-    EXPECT_EQ(Texts(),
+    EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{T("DoYouWantToExit"), T("DoYouWantToSaveSFChanges"),
                                         T("DoYouWantToSaveChanges")}));
-    EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(ui.boxes[1].defaultButton, MsgAnswer::Yes);
+    EXPECT_EQ(boxAnswers.buttons[1], QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(boxAnswers.defaults[1], QMessageBox::Yes);
     EXPECT_EQ(g_colMadaChanges.Count(), 1);
     EXPECT_EQ(g_colSFChanges.Count(), 1);
     EXPECT_NE(g_oTrell, nullptr);
@@ -75,10 +68,10 @@ TEST_F(ExitTest, CancelAtTheServoQuestionStays) {
     ASSERT_TRUE(Start());
     PendingServoChange();
     PendingMadaChange();
-    ui.Answer(MsgAnswer::Yes);
-    ui.Answer(MsgAnswer::Cancel);
+    boxAnswers.Press(QMessageBox::Yes);
+    boxAnswers.Press(QMessageBox::Cancel);
     EXPECT_FALSE(Exit(true));
-    EXPECT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(boxAnswers.texts.size(), 2u);
 }
 
 TEST_F(ExitTest, NoToBothQuestionsEndsAndLosesTheChanges) {
@@ -86,9 +79,9 @@ TEST_F(ExitTest, NoToBothQuestionsEndsAndLosesTheChanges) {
     PendingServoChange();
     PendingMadaChange();
     const std::string sBefore = ReadBytes(temp.Path() / "image" / "R1" / "$MACHINE.DAT");
-    ui.Answer(MsgAnswer::Yes);
-    ui.Answer(MsgAnswer::No);
-    ui.Answer(MsgAnswer::No);
+    boxAnswers.Press(QMessageBox::Yes);
+    boxAnswers.Press(QMessageBox::No);
+    boxAnswers.Press(QMessageBox::No);
     EXPECT_TRUE(Exit(true));
     EXPECT_EQ(g_oTrell, nullptr);
     EXPECT_TRUE(g_colMadaChanges.Empty());
@@ -98,11 +91,11 @@ TEST_F(ExitTest, NoToBothQuestionsEndsAndLosesTheChanges) {
 TEST_F(ExitTest, YesToTheMachineDataQuestionSavesThenEnds) {
     ASSERT_TRUE(Start());
     PendingMadaChange();
-    ui.Answer(MsgAnswer::Yes); // exit
-    ui.Answer(MsgAnswer::Yes); // save machine data
-    ui.Answer(MsgAnswer::OK);  // the save's own notice
+    boxAnswers.Press(QMessageBox::Yes); // exit
+    boxAnswers.Press(QMessageBox::Yes); // save machine data
+    boxAnswers.Press(QMessageBox::Ok);  // the save's own notice
     EXPECT_TRUE(Exit(true));
-    EXPECT_EQ(ui.boxes[2].sText, T("ReinitVsk"));
+    EXPECT_EQ(BoxTexts()[2], T("ReinitVsk"));
     EXPECT_NE(ReadBytes(temp.Path() / "image" / "R1" / "$MACHINE.DAT").find("{N 1,D 7}"),
               std::string::npos);
     EXPECT_EQ(g_oTrell, nullptr);
@@ -113,11 +106,11 @@ TEST_F(ExitTest, FailedMachineDataSaveKeepsTheUserAndTheChanges) {
         << "\r\n[Fault SyncFile.10]\r\nCalls=Always\r\n";
     ASSERT_TRUE(Start());
     PendingMadaChange();
-    ui.Answer(MsgAnswer::Yes); // exit
-    ui.Answer(MsgAnswer::Yes); // save machine data
-    ui.Answer(MsgAnswer::OK);  // the download failed
+    boxAnswers.Press(QMessageBox::Yes); // exit
+    boxAnswers.Press(QMessageBox::Yes); // save machine data
+    boxAnswers.Press(QMessageBox::Ok);  // the download failed
     EXPECT_FALSE(Exit(true));
-    EXPECT_EQ(ui.boxes.back().sText.substr(0, T("ErrorWritingFile").size()), T("ErrorWritingFile"));
+    EXPECT_EQ(BoxTexts().back().substr(0, T("ErrorWritingFile").size()), T("ErrorWritingFile"));
     EXPECT_EQ(g_colMadaChanges.Count(), 1);
     EXPECT_NE(g_oTrell, nullptr);
 }
@@ -130,17 +123,17 @@ TEST_F(ExitTest, FailingPreconditionsKeepTheUserInTheProgram) {
     DisconnectController(); // a fresh controller of the image reads the changed mode
     SetControllerImage(options.sControllerDir);
     ASSERT_TRUE(ConnectController());
-    for (MsgAnswer servo : {MsgAnswer::Yes, MsgAnswer::No}) {
-        ui.boxes.clear();
-        ui.Answer(MsgAnswer::Yes);
-        ui.Answer(servo);
-        if (servo == MsgAnswer::No) {
-            ui.Answer(MsgAnswer::Yes);
+    for (QMessageBox::StandardButton servo : {QMessageBox::Yes, QMessageBox::No}) {
+        boxAnswers.ClearRecords();
+        boxAnswers.Press(QMessageBox::Yes);
+        boxAnswers.Press(servo);
+        if (servo == QMessageBox::No) {
+            boxAnswers.Press(QMessageBox::Yes);
         }
-        ui.Answer(MsgAnswer::OK);
+        boxAnswers.Press(QMessageBox::Ok);
         EXPECT_FALSE(Exit(true));
-        const std::string& sLast = ui.boxes.back().sText;
-        EXPECT_EQ(ui.boxes.back().icon, MsgIcon::Error);
+        const std::string sLast = BoxTexts().back();
+        EXPECT_EQ(boxAnswers.icons.back(), QMessageBox::Critical);
         EXPECT_NE(sLast.find(T("ModeSelectorSwitchNotT1T2")), std::string::npos);
         EXPECT_EQ(sLast.substr(sLast.size() - T("CantSaveChanges").size()), T("CantSaveChanges"));
     }
@@ -153,7 +146,7 @@ TEST_F(ExitTest, WithoutAskingTheChangesAreDropped) {
     PendingServoChange();
     PendingMadaChange();
     EXPECT_TRUE(Exit(false));
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     EXPECT_EQ(g_oTrell, nullptr);
 }
 

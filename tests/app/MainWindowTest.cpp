@@ -21,10 +21,10 @@ const QColor kLightYellow(255, 255, 128);
 
 class MainWindowTest : public WindowTest {
 protected:
-    // A key as the user gives it: to the widget that has the focus.
+    // A key as the user gives it, handled before the next one comes.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* pTarget = QApplication::focusWidget();
-        QTest::keyClick(pTarget ? pTarget : &W(), key, modifiers);
+        QueueKey(key, {}, modifiers);
+        Settle();
     }
     QWidget* Focus() const { return QApplication::focusWidget(); }
 };
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, TheLockKeepsOnlyTheCurrentViewUsable) {
     Key(Qt::Key_F9);  // file menu: guarded
     EXPECT_EQ(W().SelectedTab(), 2);
     EXPECT_FALSE(W().mnuFile->isVisible());
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     W().EnableMainControls(true);
     EXPECT_TRUE(W().LsrTab->isTabEnabled(0));
     EXPECT_TRUE(W().BtnCmd[6]->isEnabled());
@@ -109,7 +109,9 @@ TEST_F(MainWindowTest, TheLockKeepsOnlyTheCurrentViewUsable) {
 
 TEST_F(MainWindowTest, MenuKeysPopUpTheirMenusUnderTheKeys) {
     ASSERT_TRUE(Start());
-    Key(Qt::Key_F9); // 120: file menu
+    // Sent straight to the grid: a menu popped up from a window event lands two pixels off
+    // the screen's edge on the offscreen platform.
+    QTest::keyClick(Focus(), Qt::Key_F9); // 120: file menu
     ASSERT_TRUE(W().mnuFile->isVisible());
     EXPECT_EQ(W().mnuFile->pos(), W().mapToGlobal(QPoint(0, 30)));
     EXPECT_EQ(W().mnusubfile[3]->text().toStdString(), "&2 " + T("Exit"));
@@ -168,7 +170,7 @@ TEST_F(MainWindowTest, EnteringACellFillsTheHelpPanelAndHighlightsIt) {
     EXPECT_EQ(Focus(), W().ChangeTb);
     Key(Qt::Key_Escape);
     EXPECT_TRUE(W().ChangeTb2->isHidden());
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
 }
 
 TEST_F(MainWindowTest, HeaderRowAndNameColumnStayWhileTheGridScrolls) {
@@ -207,9 +209,10 @@ TEST_F(MainWindowTest, KinematicsGridsFollowTheSelectedSystem) {
     ASSERT_EQ(Focus(), W().ExFrmDataGrid);
     EXPECT_EQ(g_sCurVarName, "$ET3_TA1BN");
     EXPECT_EQ(W().Lbl_HlpsDesc->text().toStdString(), T("sDesc_$ET#_TA1BN"));
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     W().BtnCmd_Click(0); // CHANGE on a frame of system 3, which is not in use: refused
-    EXPECT_EQ(ui.boxes.size(), 1u);
+    Settle();
+    EXPECT_EQ(boxAnswers.texts.size(), 1u);
     EXPECT_TRUE(W().ChangeTb->isHidden());
     EXPECT_EQ(Focus(), W().ExFrmDataGrid);
 }
@@ -273,20 +276,20 @@ TEST_F(MainWindowTest, EnterInTheEditorWritesTheCellAndFilesTheChange) {
 
 TEST_F(MainWindowTest, SaveKeyOnTheDataTabsSavesTheMachineData) {
     ASSERT_TRUE(Start());
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     Key(Qt::Key_F7); // 118: SAVE, nothing pending
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("NothingChanged"));
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("NothingChanged")));
     EXPECT_FALSE(g_bEditActive);
 }
 
 TEST_F(MainWindowTest, SaveKeyOnTheServoTabSavesTheServoFile) {
     ASSERT_TRUE(Start());
     W().mnusubwindow_Click(4);
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     W().mnuSubServofile_Click(4);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("NothingChanged"));
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("NothingChanged")));
 }
 
 TEST_F(MainWindowTest, ExitKeyAndCloseRequestAskThroughExitProgram) {

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(ServoMenuTest, EditOpensTheChosenFileFromAnotherTab) {
     ASSERT_TRUE(Start());
-    ui.AnswerFile(Servo("MG_45.servo"));
+    boxAnswers.ChooseFile(Servo("MG_45.servo"));
     W().mnuSubServofile_Click(0);
     EXPECT_EQ(W().SelectedTab(), 4);
     EXPECT_EQ(g_sServoMode, "OPEN");
@@ -30,7 +30,7 @@ TEST_F(ServoMenuTest, EditOpensTheChosenFileFromAnotherTab) {
     EXPECT_TRUE(W().SF_CalcDataGrid->isVisible());
     EXPECT_FALSE(W().SF_CommDataGrid->isVisible());
     EXPECT_EQ(W().Lbl_ParCalc->text().toStdString(), T("File") + " MG_45.servo");
-    EXPECT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(boxAnswers.nFileDialogs, 1);
     EXPECT_FALSE(g_bEditActive);
     EXPECT_TRUE(W().BtnCmd[3]->text().isEmpty()); // the calculation is for new files only
 }
@@ -39,12 +39,12 @@ TEST_F(ServoMenuTest, EditWithPendingChangesAnsweredNoDropsThemAndCancelledDialo
     ASSERT_TRUE(Start());
     W().mnusubwindow_Click(4);
     PutSFChange("PI1069", "12");
-    ui.Answer(MsgAnswer::No);
-    ui.AnswerFile("");
+    boxAnswers.Press(QMessageBox::No);
+    boxAnswers.ChooseFile("");
     W().mnuSubServofile_Click(0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantSaveServoFileChanges"));
-    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(T("DoYouWantSaveServoFileChanges")));
+    EXPECT_EQ(boxAnswers.buttons[0], QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_TRUE(g_colSFChanges.Empty());
     EXPECT_EQ(g_sServoMode, "NEW");
     EXPECT_FALSE(g_bEditActive);
@@ -54,7 +54,7 @@ TEST_F(ServoMenuTest, NewWithPendingChangesAnsweredCancelChangesNothing) {
     ASSERT_TRUE(Start());
     W().mnusubwindow_Click(4);
     PutSFChange("PI1069", "12");
-    ui.Answer(MsgAnswer::Cancel);
+    boxAnswers.Press(QMessageBox::Cancel);
     W().mnuSubServofile_Click(1);
     EXPECT_EQ(g_colSFChanges.Count(), 1);
     EXPECT_FALSE(g_bEditActive);
@@ -62,11 +62,11 @@ TEST_F(ServoMenuTest, NewWithPendingChangesAnsweredCancelChangesNothing) {
 
 TEST_F(ServoMenuTest, DeleteAsksOnlyWithPendingChangesAndShowsEmptyGrids) {
     ASSERT_TRUE(Start());
-    ui.AnswerFile(Servo("MG_20.servo"));
+    boxAnswers.ChooseFile(Servo("MG_20.servo"));
     W().mnuSubServofile_Click(0);
     ASSERT_EQ(g_sServoMode, "OPEN");
     W().mnuSubServofile_Click(2); // nothing pending: no question
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     EXPECT_EQ(g_sServoMode, "NEW");
     EXPECT_TRUE(W().SF_CommDataGrid->isVisible());
     EXPECT_TRUE(W().Lbl_ParUser->isVisible());
@@ -74,9 +74,9 @@ TEST_F(ServoMenuTest, DeleteAsksOnlyWithPendingChangesAndShowsEmptyGrids) {
     EXPECT_EQ(W().BtnCmd[3]->text().toStdString(), T("CreateServoFile"));
 
     PutSFChange("PI1069", "12");
-    ui.Answer(MsgAnswer::No);
+    boxAnswers.Press(QMessageBox::No);
     W().mnuSubServofile_Click(2);
-    EXPECT_EQ(ui.boxes.back().sText, T("DoYouWantDeleteTheEntries"));
+    EXPECT_EQ(boxAnswers.texts.back(), Shown(T("DoYouWantDeleteTheEntries")));
     EXPECT_EQ(g_colSFChanges.Count(), 1);
 }
 

@@ -37,14 +37,14 @@ TEST_F(SplashTest, SafetyScreenIgnoresClicksAndKeys) {
         QTest::keyClick(splash.Cmd_Cont, Qt::Key_Space);
     }));
     EXPECT_TRUE(bStillUp);
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
     EXPECT_FALSE(g_bSafetyActive);
 }
 
 TEST_F(SplashTest, ExitProgramOnTheSafetyScreenEndsWithoutQuestions) {
     EXPECT_FALSE(StartAnswering([](frmSplash& splash) { splash.Cmd_Exit->click(); }));
     EXPECT_EQ(ui.exitCalls, std::vector<bool>{false});
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
 }
 
 TEST_F(SplashTest, VersionScreenClosesOnAClick) {
@@ -59,6 +59,8 @@ TEST_F(SplashTest, VersionScreenClosesOnAClick) {
     EXPECT_TRUE(bShown);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(splash.lblProductName->text().toStdString(), T("ToolDescription"));
+    EXPECT_EQ(splash.lblCopyright->text().toStdString(), T("MachineDataServiceTool"));
+    EXPECT_LE(splash.lblCopyright->geometry().right(), splash.Frm_Version->width());
     EXPECT_EQ(splash.size(), QSize(480, 276));
 }
 

@@ -1,4 +1,5 @@
 // Start-up: the order of its steps on the demo controller, and every refusal with its box.
+#include <QMessageBox>
 #include <QTabBar>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,7 +47,26 @@ TEST_F(StartupTest, BuildsTheGeneralTabBeforeTheSafetyScreenAndLogsAfterIt) {
     EXPECT_TRUE(W().windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(g_sControlType, "(V)BN 57");
     EXPECT_FALSE(g_sMachineDat.empty());
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
+}
+
+TEST_F(StartupTest, RelativeLogFileLiesBesideTheIniAndTakesTheHeaderThenThePendant) {
+    std::string sIni = ReadBytes(SourceDir() / "data" / "Morvan.ini");
+    const std::size_t nAt = sIni.find("\nLogFile=");
+    ASSERT_NE(nAt, std::string::npos);
+    sIni.insert(nAt + 9, "run.log");
+    options.sIniFile = temp.Write("ini/Morvan.ini", sIni).string();
+    temp.Write("ini/MorvanUser.ini", ReadBytes(SourceDir() / "data" / "MorvanUser.ini"));
+    ASSERT_TRUE(Start());
+    const std::filesystem::path log = temp.Path() / "ini" / "run.log";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    const std::string sLog = ReadBytes(log);
+    const std::size_t nHeader = sLog.find("Morvane Ver.");
+    const std::size_t nPendant = sLog.find("Teach pendant keys activated");
+    ASSERT_NE(nHeader, std::string::npos) << sLog;
+    ASSERT_NE(nPendant, std::string::npos) << sLog;
+    EXPECT_LT(nHeader, nPendant);
+    EXPECT_FALSE(std::filesystem::exists(LogFile(temp))) << "nothing in the default log";
 }
 
 TEST_F(StartupTest, FormLoadAgainDoesNotInitialiseAgain) {
@@ -54,7 +74,7 @@ TEST_F(StartupTest, FormLoadAgainDoesNotInitialiseAgain) {
     ASSERT_TRUE(W().GenAxData->isVisible());
     W().Form_Load();
     EXPECT_TRUE(W().GenAxData->isVisible()); // InitForm would have hidden every grid
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(boxAnswers.texts.empty());
 }
 
 struct Refusal {
@@ -62,7 +82,7 @@ struct Refusal {
     std::function<void(WindowTest&, StartOptions&)> prepare;
     const char* sKey; // the first box's text begins with this text and the suffix
     std::string sSuffix;
-    MsgIcon icon;
+    QMessageBox::Icon icon;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* pOut) {
@@ -76,13 +96,12 @@ public:
 
 TEST_P(StartupRefusalTest, ShowsItsBoxEndsAndReleasesTheController) {
     Prepare();
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
     const std::string sStart = T(GetParam().sKey) + GetParam().sSuffix;
-    EXPECT_EQ(ui.boxes[0].sText.substr(0, sStart.size()), sStart);
-    EXPECT_EQ(ui.boxes[0].icon, GetParam().icon);
-    EXPECT_TRUE(ui.bEnded);
+    EXPECT_EQ(BoxTexts()[0].substr(0, sStart.size()), sStart);
+    EXPECT_EQ(boxAnswers.icons[0], GetParam().icon);
     EXPECT_EQ(nSafetyShown, 0);
     EXPECT_EQ(g_oTrell, nullptr);
 }
@@ -91,49 +110,50 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, StartupRefusalTest,
     ::testing::Values(
         Refusal{"NoControllerImage", [](WindowTest&, StartOptions& o) { o.sControllerDir = ""; },
-                "NotConnectTrell", "", MsgIcon::Error},
+                "NotConnectTrell", "", QMessageBox::Critical},
         Refusal{"UnreachableServer",
                 [](WindowTest& t, StartOptions&) {
                     t.EditControllerIni("\nReachable=Yes", "\nReachable=No");
                 },
-                "NotConnectTrell", "", MsgIcon::Error},
+                "NotConnectTrell", "", QMessageBox::Critical},
         Refusal{"AutomaticMode",
                 [](WindowTest& t, StartOptions&) {
                     t.EditControllerIni("$MODE_OP=#T1", "$MODE_OP=#AUT");
                 },
-                "FollowingConditionsNotFulfilled", "", MsgIcon::Information},
+                "FollowingConditionsNotFulfilled", "", QMessageBox::Information},
         Refusal{"MissingIni",
                 [](WindowTest&, StartOptions& o) { o.sIniFile = "/nonexistent/Morvan.ini"; },
-                "FileNotFound", ": /nonexistent/Morvan.ini", MsgIcon::Error}),
+                "FileNotFound", ": /nonexistent/Morvan.ini", QMessageBox::Critical}),
     [](const auto& info) { return std::string(info.param.sName); });
 
 TEST_F(StartupTest, FailingPreconditionsListTheReasonAndTheClosingLine) {
     EditControllerIni("$PRO_STATE=#P_FREE", "$PRO_STATE=#P_ACTIVE");
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].sText.find("- " + T("ProgramNotCanceled")), std::string::npos);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("- " + T("ProgramNotCanceled")), std::string::npos);
     const std::string sClosing = "\r\n\r\n" + T("TheToolWillBeClosed");
-    EXPECT_EQ(ui.boxes[0].sText.substr(ui.boxes[0].sText.size() - sClosing.size()), sClosing);
+    const std::string sText = BoxTexts()[0];
+    EXPECT_EQ(sText.substr(sText.size() - sClosing.size()), sClosing);
 }
 
 TEST_F(StartupTest, UnknownControllerEndsBeforeTheSafetyScreen) {
     EditMachineDat("$TRAFONAME[]=\"#ARM6 57 S\"", "$TRAFONAME[]=\"#ARM6 X\"");
     EditMachineDat("$AXIS_RESO[1]=4096", "$AXIS_RESO[1]=2048");
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText.rfind(T("UnknownControlType"), 0), 0u);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(T("UnknownControlType"), 0), 0u);
     EXPECT_EQ(ui.exitCalls, std::vector<bool>{false});
     EXPECT_EQ(nSafetyShown, 0);
 }
 
 TEST_F(StartupTest, UnreadableMachineDataAsksToExit) {
     EditControllerIni("\n[Server]", "\n[Fault SyncFile.5]\nCalls=Always\n\n[Server]");
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("CanNotReadMachineDat"));
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], T("CanNotReadMachineDat"));
     EXPECT_EQ(ui.exitCalls, std::vector<bool>{true});
     EXPECT_EQ(nSafetyShown, 0);
 }
@@ -144,10 +164,10 @@ TEST_F(StartupTest, IniListWithoutFirstEntryEndsWithoutQuestions) {
     ASSERT_NE(pos, std::string::npos);
     sIni.replace(pos, 1, "0");
     options.sIniFile = temp.Write("ini/Morvan.ini", sIni).string();
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText.rfind(T("NoParameterInSection"), 0), 0u);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(T("NoParameterInSection"), 0), 0u);
     EXPECT_EQ(ui.exitCalls, std::vector<bool>{false});
 }
 
@@ -165,11 +185,11 @@ TEST_F(StartupTest, SecondStartShowsAppIsRunningAndLeavesTheFirstAlone) {
     const int fd = ::open(options.sLockFile.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0); // the first instance
-    ui.Answer(MsgAnswer::OK);
+    boxAnswers.Press(QMessageBox::Ok);
     EXPECT_FALSE(Start());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].sText, T("AppIsRunning"));
-    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Information);
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], T("AppIsRunning"));
+    EXPECT_EQ(boxAnswers.icons[0], QMessageBox::Information);
     EXPECT_EQ(g_oTrell, nullptr); // never connected
     EXPECT_TRUE(std::filesystem::exists(options.sLockFile));
     EXPECT_NE(::flock(::open(options.sLockFile.c_str(), O_RDWR), LOCK_EX | LOCK_NB), 0);

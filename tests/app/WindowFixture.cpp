@@ -1,16 +1,20 @@
 #include "tests/app/WindowFixture.h"
 
+#include <QKeyEvent>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/QtText.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
+#include "grids/qt/ParamGrid.h"
 #include "madata/ControlType.h"
 #include "madata/MadaStore.h"
 #include "servo/ServoFileModel.h"
@@ -51,6 +55,73 @@ void ResetProgramState() {
 
 } // namespace
 
+void LiveUi::EndProgram() {
+    throw ProgramEnded{};
+}
+
+void BoxAnswers::Listen() {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { AnswerActiveBox(); });
+    m_timer.start();
+}
+
+void BoxAnswers::ClearRecords() {
+    texts.clear();
+    buttons.clear();
+    defaults.clear();
+    icons.clear();
+}
+
+void BoxAnswers::AnswerFileDialog(QFileDialog& dialog) {
+    ++nFileDialogs;
+    if (m_files.empty()) {
+        unexpected.push_back("file dialog: " + dialog.windowTitle().toStdString());
+        dialog.reject();
+        return;
+    }
+    const std::string sPath = m_files.front();
+    m_files.pop_front();
+    if (sPath.empty()) {
+        dialog.reject();
+        return;
+    }
+    dialog.selectFile(ToQt(sPath));
+    QMetaObject::invokeMethod(&dialog, "accept");
+}
+
+void BoxAnswers::AnswerActiveBox() {
+    if (auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        pDialog && pDialog->isVisible()) {
+        AnswerFileDialog(*pDialog);
+        return;
+    }
+    auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!pBox || !pBox->isVisible()) {
+        return;
+    }
+    const std::string sText = pBox->text().toStdString();
+    texts.push_back(sText);
+    buttons.push_back(pBox->standardButtons());
+    defaults.push_back(pBox->standardButton(pBox->defaultButton()));
+    icons.push_back(pBox->icon());
+    QAbstractButton* pButton = nullptr;
+    if (m_answers.empty()) {
+        unexpected.push_back(sText);
+        pButton = pBox->escapeButton();
+    } else {
+        pButton = pBox->button(m_answers.front());
+        m_answers.pop_front();
+        if (!pButton) {
+            unexpected.push_back("no such button in: " + sText);
+        }
+    }
+    if (pButton) {
+        pButton->click();
+    } else {
+        pBox->reject();
+    }
+}
+
 void EnsureQtApplication() {
     static QApplication* pApp = [] {
         static int argc = 1;
@@ -63,6 +134,7 @@ void EnsureQtApplication() {
 
 void WindowTest::SetUp() {
     EnsureQtApplication();
+    boxAnswers.Listen();
     ResetProgramState();
     const std::string sTemp = temp.Path().string();
     setenv("XDG_STATE_HOME", (sTemp + "/state").c_str(), 1);
@@ -83,10 +155,13 @@ void WindowTest::TearDown() {
         delete pTimer;
     }
     m_pWindow.reset();
+    SetUi(&ui);
     DisconnectController();
     ReleaseSingleInstance();
     EXPECT_TRUE(ui.unexpected.empty()) << ui.unexpected.front();
     EXPECT_EQ(ui.nPendingAnswers(), 0) << "scripted answers left over";
+    EXPECT_TRUE(boxAnswers.unexpected.empty()) << boxAnswers.unexpected.front();
+    EXPECT_EQ(boxAnswers.nPending(), 0) << "box answers left over";
 }
 
 void WindowTest::EditMachineDat(const std::string& sFind, const std::string& sReplace) {
@@ -108,6 +183,8 @@ bool WindowTest::StartAnswering(std::function<void(frmSplash&)> onSafety) {
         SetControllerImage(options.sControllerDir);
     }
     m_pWindow = std::make_unique<ConfExtAx>(options);
+    m_liveUi.SetMainWindow(m_pWindow.get());
+    SetUi(&m_liveUi);
     WhenModalShown<frmSplash>([this, onSafety](frmSplash& splash) {
         ++nSafetyShown;
         onSafety(splash);
@@ -120,6 +197,68 @@ bool WindowTest::StartAnswering(std::function<void(frmSplash&)> onSafety) {
     m_pWindow->activateWindow();
     QApplication::processEvents();
     return true;
+}
+
+std::string WindowTest::Shown(const std::string& sText) {
+    return ToQt(sText).toStdString();
+}
+
+std::vector<std::string> WindowTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const std::string& sShown : boxAnswers.texts) {
+        texts.push_back(FromQt(QString::fromStdString(sShown)));
+    }
+    return texts;
+}
+
+void WindowTest::QueueKey(Qt::Key key, const QString& sText, Qt::KeyboardModifiers modifiers) {
+    QWindow* pWindow = QGuiApplication::focusWindow();
+    if (!pWindow) {
+        pWindow = W().windowHandle();
+    }
+    QCoreApplication::postEvent(pWindow, new QKeyEvent(QEvent::KeyPress, key, modifiers, sText));
+    QCoreApplication::postEvent(pWindow, new QKeyEvent(QEvent::KeyRelease, key, modifiers, sText));
+}
+
+void WindowTest::QueueText(const QString& sText) {
+    for (const QChar c : sText) {
+        // Qt's key codes of letters, digits and signs are their upper-case characters.
+        QueueKey(static_cast<Qt::Key>(c.toUpper().unicode()), QString(c));
+    }
+}
+
+void WindowTest::Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        // As a desktop does once a box has closed; the offscreen platform leaves the main
+        // window inactive.
+        if (m_pWindow && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+            !m_pWindow->isActiveWindow()) {
+            m_pWindow->activateWindow();
+        }
+    }
+}
+
+void WindowTest::GoTo(const std::string& sName, int nCol) {
+    auto* pGrid = qobject_cast<ParamGrid*>(QApplication::focusWidget());
+    ASSERT_NE(pGrid, nullptr);
+    int nRow = 1;
+    while (nRow < pGrid->Model().Rows() && pGrid->Model().Text(nRow, 0) != sName) {
+        ++nRow;
+    }
+    ASSERT_LT(nRow, pGrid->Model().Rows()) << sName;
+    const auto step = [this](Qt::Key key) {
+        QueueKey(key);
+        Settle();
+    };
+    for (int i = 0; i < 40 && pGrid->Row() != nRow; ++i) {
+        step(pGrid->Row() < nRow ? Qt::Key_Down : Qt::Key_Up);
+    }
+    for (int i = 0; i < 20 && pGrid->Col() != nCol; ++i) {
+        step(pGrid->Col() < nCol ? Qt::Key_Right : Qt::Key_Left);
+    }
+    ASSERT_EQ(pGrid->Row(), nRow);
+    ASSERT_EQ(pGrid->Col(), nCol);
 }
 
 } // namespace morvane::test

@@ -60,11 +60,14 @@ TEST_F(LanguageTextTest, OtherModulesReadTheirOwnTable) {
     EXPECT_EQ(GetLanguageText("Hello", "Missing"), "");
 }
 
-TEST_F(LanguageTextTest, AMissingTableLeavesEveryTextEmpty) {
-    LoadLanguageTexts(dir.Path().string(), "zz");
-    EXPECT_EQ(T("Hello"), "");
-    LoadLanguageTexts(dir.Path().string(), "XX");
+TEST_F(LanguageTextTest, ALanguageWithoutTableFallsBackToEnglish) {
+    EXPECT_EQ(LoadLanguageTexts(dir.Path().string(), "zz"), "en");
+    EXPECT_EQ(T("Hello"), "") << "no English table either";
+    EXPECT_EQ(LoadLanguageTexts(dir.Path().string(), "XX"), "xx");
     EXPECT_EQ(T("Hello"), "Hello world") << "folder without trailing slash, language in capitals";
+    dir.Write("ConfExtAxis.en.txt", "Hello=Hello in English\n");
+    EXPECT_EQ(LoadLanguageTexts(dir.Path().string(), "zz"), "en");
+    EXPECT_EQ(T("Hello"), "Hello in English");
 }
 
 namespace {
@@ -100,6 +103,9 @@ TEST_F(LanguageChoiceTest, OptionThenVariableThenLocaleThenEnglish) {
     EXPECT_EQ(ChooseLanguage(""), "en");
     ::setenv("LANG", "fr_FR.UTF-8", 1);
     EXPECT_EQ(ChooseLanguage(""), "fr");
+    const std::string sShipped = (SourceDir() / "data" / "texts").string();
+    EXPECT_EQ(LoadLanguageTexts(sShipped, ChooseLanguage("")), "en") << "no French table";
+    EXPECT_EQ(T("Continue"), "Continue");
     ::setenv("LC_MESSAGES", "C", 1);
     EXPECT_EQ(ChooseLanguage(""), "en") << "the first locale variable set decides";
     ::setenv("LC_ALL", "de_AT.UTF-8@euro", 1);

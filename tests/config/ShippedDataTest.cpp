@@ -49,7 +49,8 @@ const char* const kFixedKeys[] = {
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
     "RestorePendingChanges", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
-    "OriginMotorSelection", "OriginInactiveAxisDefault", "DemoControllerCopy"};
+    "OriginMotorSelection", "OriginInactiveAxisDefault", "DemoControllerCopy",
+    "MachineDataServiceTool", "TextTooLong", "NotWholeNumber"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};
 

@@ -264,6 +264,8 @@ TEST_F(CellEditorTest, ChoiceListsOfTheRows) {
     WriteServoFile("MOTOR1.servo");
     WriteServoFile("a.servo");
     WriteServoFile("notes.txt");
+    WriteServoFile("Motor2.SERVO");
+    WriteServoFile("b.Servo");
     g_nCurEtNr = 1;
     const ChoiceCase cases[] = {
         {GridId::MainAxDataGrid, "$AXIS_TYPE", "3", {"1", "2", "3", "4", "5"}, 2},
@@ -273,9 +275,9 @@ TEST_F(CellEditorTest, ChoiceListsOfTheRows) {
         {GridId::ExAxDataGrid,
          "$SERVOFILE",
          "\"motor1\"",
-         {"\"DEFAULT\"", "\"MOTOR1\"", "\"a\""},
+         {"\"DEFAULT\"", "\"MOTOR1\"", "\"Motor2\"", "\"a\"", "\"b\""},
          1},
-        {GridId::ExAxDataGrid, "$AXIS_TYPE", "7", {"1", "2", "3", "4", "5"}, -1},
+        {GridId::ExAxDataGrid, "$AXIS_TYPE", "7", {"7", "1", "2", "3", "4", "5"}, 0},
         {GridId::SF_CommDataGrid, "VRQ_TYPE", "VRQ_20A", {"VRQ_10A", "VRQ_20A"}, 1},
         {GridId::SF_CalcDataGrid, "VRQ_TYPE", "", {"VRQ_10A", "VRQ_20A"}, -1},
         {GridId::ExEtxDataGrid, "$ET1_AX", "E2", {"NONE", "E1", "E2"}, 2},
@@ -309,20 +311,32 @@ TEST_F(CellEditorTest, KinematicAxisChoicesFollowTheExternalAxisCount) {
     }
 }
 
-TEST_F(CellEditorTest, TextBoxLengthFollowsTheUpperLimitOfText) {
+TEST_F(CellEditorTest, EnterWithoutAChoiceFilesNothing) {
+    Value("MOTORTYPE[7]", "");
+    Open(GridId::ExAxDataGrid, 1, 1, "MOTORTYPE", "", "MOTORTYPE");
+    EXPECT_EQ(port.nComboSelected, -1);
+    FinishCellEdit(kKeyEnter, "", "", "ChangeCombo");
+    EXPECT_EQ(g_oChangeControl, nullptr);
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+    EXPECT_TRUE(ui.boxes.empty()) << "no motor question";
+}
+
+TEST_F(CellEditorTest, TextLongerThanItsUpperLimitShowsWholeAndIsRefusedOnEnter) {
     g_nCurEtNr = 1;
-    Open(GridId::ExEtxDataGrid, 1, 1, "$ET1_AX", "\"TRACK\"", "$ET#_NAME");
-    EXPECT_EQ(port.editTexts[EditControl::ChangeTb], "TRACK");
-    EXPECT_EQ(port.nEditMaxLength, 20);
-    FinishCellEdit(kKeyEscape, "", "", "ChangeTb");
+    const std::string sLong = "TRACK_WITH_A_VERY_LONG_NAME";
+    Value("$ET1_NAME[]", "\"" + sLong + "\"");
+    Open(GridId::ExEtxDataGrid, 1, 1, "$ET1_AX", "\"" + sLong + "\"", "$ET#_NAME");
+    EXPECT_EQ(port.editTexts[EditControl::ChangeTb], sLong);
+    EXPECT_EQ(g_oChangeControl->MaxLengthOfString, 20);
+    ui.Answer(MsgAnswer::OK);
+    FinishCellEdit(kKeyEnter, sLong, "", "ChangeTb");
+    EXPECT_EQ(BoxTexts(), Strings{T("TextTooLong") + " 20"});
+    EXPECT_NE(g_oChangeControl, nullptr);
+    EXPECT_TRUE(g_colMadaChanges.Empty());
 
-    Open(GridId::SF_CalcDataGrid, 1, 1, "USER_TEXT", "\"x\"", "USER_TEXT");
-    EXPECT_EQ(g_oChangeControl->EditKind, "CHAR"); // no definition: free text
-    EXPECT_EQ(port.nEditMaxLength, 0);
-    FinishCellEdit(kKeyEscape, "", "", "ChangeTb");
-
-    Open(GridId::ExAxDataGrid, 2, 1, "$CURR_LIM", "80", "$CURR_LIM");
-    EXPECT_EQ(port.nEditMaxLength, 0); // numbers are never cut by an earlier text limit
+    FinishCellEdit(kKeyEnter, sLong.substr(0, 20), "", "ChangeTb");
+    EXPECT_EQ(g_oChangeControl, nullptr);
+    EXPECT_EQ(GetMadaValue("$ET1_NAME[]"), "\"" + sLong.substr(0, 20) + "\"");
 }
 
 TEST_F(CellEditorTest, EscapeLeavesCellListsAndCurrentVariableUnchanged) {

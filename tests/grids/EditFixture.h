@@ -41,7 +41,6 @@ public:
     void ShowExtAxesTab() override { ++nExtTabShown; }
     void ShowHelpPanel(const VariableHelpTexts& texts) override { help.push_back(texts); }
     void SetEditText(EditControl control, std::string_view sText) override;
-    void SetEditMaxLength(int nMaxLength) override { nEditMaxLength = nMaxLength; }
     void SetComboList(const std::vector<std::string>& items, int nSelected) override;
     void ShowEditControl(EditControl control, bool bVisible) override;
     bool IsEditControlVisible(EditControl control) const override;
@@ -57,7 +56,6 @@ public:
     std::map<GridId, Grid> grids;
     std::vector<CellWrite> writes;
     std::map<EditControl, std::string> editTexts;
-    int nEditMaxLength = -1;
     std::vector<std::string> comboItems;
     int nComboSelected = -2;
     std::map<EditControl, bool> visible;
