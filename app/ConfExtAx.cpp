@@ -27,6 +27,7 @@
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
+#include "grids/PendingMarks.h"
 #include "grids/qt/ParamGrid.h"
 #include "log/CLSLog.h"
 #include "madata/ControlType.h"
@@ -160,6 +161,12 @@ void ConfExtAx::CreateControls() {
     ExFrmDataGrid = CreateGrid("ExFrmDataGrid", GridKind::ExFrm);
     SF_CommDataGrid = CreateGrid("SF_CommDataGrid", GridKind::SFComm);
     SF_CalcDataGrid = CreateGrid("SF_CalcDataGrid", GridKind::SFCalc);
+    for (const GridId id : kAllGrids) {
+        ParamGrid* pGrid = GridOf(id);
+        pGrid->SetPendingTest([id, pGrid](int nRow, int nCol) {
+            return ReadValueOfPendingCell(id, pGrid->Model(), nRow, nCol).has_value();
+        });
+    }
 
     CreateEditControls();
     CreateHelpPanel();
@@ -223,6 +230,9 @@ void ConfExtAx::CreateMenus() {
         mnusubwindow[i]->setCheckable(true);
         connect(mnusubwindow[i], &QAction::triggered, this, [this, i] { mnusubwindow_Click(i); });
     }
+    mnuwindow->addSeparator();
+    mnuReview = mnuwindow->addAction(QString());
+    connect(mnuReview, &QAction::triggered, this, [this] { BtnCmd_Click(1); });
     mnuServofile = new QMenu(this);
     mnuServofile->setObjectName("mnuServofile");
     for (int i = 0; i < 5; ++i) {
@@ -356,6 +366,10 @@ void ConfExtAx::InitMainWindow() {
     BtnMenu[7]->setText(ToQt(T("mnuInfo")));
     mnuSubInfo[0]->setText(ToQt(MenuCaption(0, "Version")));
     BtnCmd[0]->setText(ToQt(T("Change")));
+    BtnCmd[1]->setText(ToQt(T("Review")));
+    BtnCmd[2]->setText(ToQt(T("Undo")));
+    BtnCmd[4]->setText(ToQt(T("Redo")));
+    mnuReview->setText(ToQt(T("ReviewChanges")));
     BtnCmd[5]->setText(ToQt(T("Save")));
     BtnCmd[6]->setText(ToQt(T("Exit")));
 

@@ -132,6 +132,7 @@ public:
     QMenu* mnuInfo = nullptr;
     std::array<QAction*, 4> mnusubfile{};
     std::array<QAction*, 5> mnusubwindow{};
+    QAction* mnuReview = nullptr; // the review of the pending changes
     std::array<QAction*, 5> mnuSubServofile{};
     std::array<QAction*, 1> mnuSubInfo{};
 

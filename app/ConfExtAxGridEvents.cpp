@@ -9,6 +9,7 @@
 #include "grids/CellEditor.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
+#include "grids/PendingMarks.h"
 #include "grids/VariableHelp.h"
 #include "grids/qt/ParamGrid.h"
 #include "servo/ServoFileModel.h"
@@ -100,12 +101,25 @@ void ConfExtAx::Grid_EnterOrFocus(GridKind kind, ParamGrid* pGrid, bool bGotFocu
 }
 
 void ConfExtAx::ShowWholeCellValue(ParamGrid* pGrid) {
-    if (pGrid->Col() == 0 || !pGrid->IsCellCut(pGrid->Row(), pGrid->Col())) {
+    if (pGrid->Col() == 0) {
         return;
     }
     // Keyboard users see the whole of a cut-off value under its description.
-    Lbl_HlpDesc->setText(Lbl_HlpDesc->text() + "\n\n" + ToQt(T("Value")) + ": " +
-                         pGrid->CurrentText());
+    if (pGrid->IsCellCut(pGrid->Row(), pGrid->Col())) {
+        Lbl_HlpDesc->setText(Lbl_HlpDesc->text() + "\n\n" + ToQt(T("Value")) + ": " +
+                             pGrid->CurrentText());
+    }
+    // A pending change shows the value read from the file beside the new one.
+    for (const GridId id : kAllGrids) {
+        if (GridOf(id) != pGrid) {
+            continue;
+        }
+        if (const auto sRead =
+                ReadValueOfPendingCell(id, pGrid->Model(), pGrid->Row(), pGrid->Col())) {
+            Lbl_HlpDesc->setText(Lbl_HlpDesc->text() + "\n\n" + ToQt(T("ReadFromFile")) + " " +
+                                 ToQt(*sRead) + "  \u2192  " + pGrid->CurrentText());
+        }
+    }
 }
 
 void ConfExtAx::Grid_LeaveCell(ParamGrid* pGrid) {

@@ -20,6 +20,7 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "grids/CellEditor.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/EditKeys.h"
@@ -85,6 +86,18 @@ void ConfExtAx::BtnCmd_Click(int nIndex) {
         StartCellEdit();
         break;
     }
+    case 1:
+        EnableMainControls(false);
+        Ui().ReviewChanges();
+        EnableMainControls(true);
+        ShowActiveTab();
+        break;
+    case 2:
+    case 4:
+        if (nIndex == 2 ? UndoChange() : RedoChange()) {
+            ShowActiveTab();
+        }
+        break;
     case 3:
         EnableMainControls(false);
         if (SelectedTab() == 4 && CalcServoParameters()) {
@@ -297,8 +310,11 @@ void ConfExtAx::Zep1_KeyEvent(int nKeyCode) {
     case 113:
         BtnCmd_Click(0);
         break;
+    case 114:
+    case 115:
     case 116:
-        BtnCmd_Click(3);
+    case 117:
+        BtnCmd_Click(nKeyCode - 113);
         break;
     case 118:
         BtnCmd_Click(5);
@@ -341,6 +357,16 @@ bool ConfExtAx::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pEvent->type() == QEvent::FocusIn && (pWatched == ChangeTb || pWatched == ChangeTb2)) {
         // At once, not queued: a key typed right after Enter must replace the whole value.
         static_cast<QLineEdit*>(pWatched)->selectAll();
+    }
+    if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType() &&
+        static_cast<QWidget*>(pWatched)->window() == this && !QApplication::activeModalWidget()) {
+        // Undo and redo of the keyboard, as the soft keys give them.
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->modifiers() == Qt::ControlModifier &&
+            (pKey->key() == Qt::Key_Z || pKey->key() == Qt::Key_Y)) {
+            BtnCmd_Click(pKey->key() == Qt::Key_Z ? 2 : 4);
+            return true;
+        }
     }
     if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()) {
         const int nCode = PendantKeyCode(static_cast<QKeyEvent*>(pEvent)->key());

@@ -39,7 +39,7 @@ void ConfExtAx::EnableMainControls(bool bEnable) {
     for (int i : {0, 1, 4, 5}) {
         StatKeyLSt[i]->setEnabled(bEnable);
     }
-    for (int i : {0, 5, 6}) {
+    for (int i : {0, 1, 2, 4, 5, 6}) {
         BtnCmd[i]->setEnabled(bEnable);
     }
     update();

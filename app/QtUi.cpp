@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/ConfExtAx.h"
 #include "app/QtText.h"
+#include "app/ReviewView.h"
+#include "config/LanguageText.h"
 
 namespace morvane {
 
@@ -23,6 +26,8 @@ QMessageBox::StandardButton ToQtButton(MsgAnswer answer) {
         return QMessageBox::No;
     case MsgAnswer::Cancel:
         return QMessageBox::Cancel;
+    case MsgAnswer::Review:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -66,9 +71,19 @@ MsgAnswer QtUi::MsgBox(const std::string& sText, MsgButtons buttons, MsgIcon ico
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case MsgButtons::YesNoReview:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     }
+    const QAbstractButton* pReview =
+        buttons == MsgButtons::YesNoReview
+            ? box.addButton(ToQt(T("ReviewChanges")), QMessageBox::ActionRole)
+            : nullptr;
     box.setDefaultButton(ToQtButton(defaultButton));
     const int nResult = box.exec();
+    if (pReview && box.clickedButton() == pReview) {
+        return MsgAnswer::Review;
+    }
     switch (nResult) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
@@ -95,6 +110,11 @@ QString DefaultSuffix(const std::string& sFilter) {
         }
     }
     return {};
+}
+
+void QtUi::ReviewChanges() {
+    ReviewView view(m_pWindow);
+    view.exec();
 }
 
 std::string QtUi::FileDialog(const FileDialogRequest& request) {

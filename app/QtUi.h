@@ -24,6 +24,7 @@ public:
     void SetBusyPointer(bool bBusy) override;
     void EnableMainControls(bool bEnable) override;
     void FocusMainWindow() override;
+    void ReviewChanges() override;
     [[noreturn]] void EndProgram() override;
 
 private:

@@ -12,6 +12,8 @@ const char* ButtonsName(MsgButtons b) {
         return "YesNo";
     case MsgButtons::YesNoCancel:
         return "YesNoCancel";
+    case MsgButtons::YesNoReview:
+        return "YesNoReview";
     }
     return "?";
 }

@@ -7,9 +7,10 @@
 
 namespace morvane {
 
-enum class MsgButtons { OK, YesNo, YesNoCancel };
+// YesNoReview: Yes and No, and a third button that asks to see the pending changes first.
+enum class MsgButtons { OK, YesNo, YesNoCancel, YesNoReview };
 enum class MsgIcon { None, Information, Error, Question };
-enum class MsgAnswer { OK, Yes, No, Cancel };
+enum class MsgAnswer { OK, Yes, No, Cancel, Review };
 
 struct FileDialogRequest {
     bool bSave = false;  // save dialog, else open dialog
@@ -33,6 +34,9 @@ public:
     virtual void SetBusyPointer(bool bBusy) = 0;
     virtual void EnableMainControls(bool bEnable) = 0;
     virtual void FocusMainWindow() = 0;
+    // Shows the pending machine-data changes, where the user may withdraw some, until the user
+    // closes the view. Without a window there is nothing to show.
+    virtual void ReviewChanges() {}
     // Ends the program at once.
     [[noreturn]] virtual void EndProgram() = 0;
 };

@@ -22,6 +22,11 @@ enum class GridId {
     SF_CalcDataGrid,
 };
 
+inline constexpr GridId kAllGrids[] = {
+    GridId::GenAxData,     GridId::GenExAxData,     GridId::MainAxDataGrid,
+    GridId::ExAxDataGrid,  GridId::ExKinDataGrid,   GridId::ExEtxDataGrid,
+    GridId::ExFrmDataGrid, GridId::SF_CommDataGrid, GridId::SF_CalcDataGrid};
+
 enum class EditControl { ChangeTb, ChangeTb2, ChangeCombo };
 
 // Twips, relative to the tab area.

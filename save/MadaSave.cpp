@@ -466,6 +466,38 @@ bool WriteBack(const KeyedCollection& saveList) {
     return rewrite.notRewritten.empty();
 }
 
+// Every pending value of the save list through its definition's checks; "" when all pass.
+std::string RefusedValues(const KeyedCollection& saveList) {
+    std::vector<RefusedValue> refused;
+    for (const auto& entry : saveList) {
+        const std::string& sValue = g_colMadaChanges.Item(entry.sItem);
+        if (std::string sReason = CheckMadaValue(entry.sItem, sValue, false); !sReason.empty()) {
+            refused.push_back({entry.sItem, sValue, std::move(sReason)});
+        }
+    }
+    return refused.empty() ? std::string() : RefusedValuesText(refused);
+}
+
+// The question names how many lines change and offers the review first; after a review, in
+// which changes may have been withdrawn, it is asked again about what is pending then.
+bool Confirmed() {
+    for (;;) {
+        const std::string sQuestion =
+            Paragraphs(T("DoYouWantToSaveChanges"),
+                       T("LinesToChange") + " " + std::to_string(PreviewSave().size()));
+        const MsgAnswer answer =
+            MsgBox(sQuestion, MsgButtons::YesNoReview, MsgIcon::Question, MsgAnswer::Yes);
+        if (answer != MsgAnswer::Review) {
+            return answer == MsgAnswer::Yes;
+        }
+        Ui().ReviewChanges();
+        if (g_colMadaChanges.Empty()) {
+            MsgBox(T("NothingChanged"), MsgButtons::OK, MsgIcon::Information);
+            return false;
+        }
+    }
+}
+
 bool SaveWithControlsLocked(bool bNoQuestion) {
     if (g_colMadaChanges.Empty()) {
         MsgBox(T("NothingChanged"), MsgButtons::OK, MsgIcon::Information);
@@ -475,22 +507,13 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
     if (!CheckPreconditions(sReasons)) {
         return Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
     }
-    const KeyedCollection saveList = BuildSaveList();
-    std::vector<RefusedValue> refused;
-    for (const auto& entry : saveList) {
-        const std::string& sValue = g_colMadaChanges.Item(entry.sItem);
-        if (std::string sReason = CheckMadaValue(entry.sItem, sValue, false); !sReason.empty()) {
-            refused.push_back({entry.sItem, sValue, std::move(sReason)});
-        }
+    if (const std::string sRefused = RefusedValues(BuildSaveList()); !sRefused.empty()) {
+        return Refuse(Paragraphs(T("InvalidPendingValues"), sRefused));
     }
-    if (!refused.empty()) {
-        return Refuse(Paragraphs(T("InvalidPendingValues"), RefusedValuesText(refused)));
-    }
-    if (!bNoQuestion && MsgBox(T("DoYouWantToSaveChanges"), MsgButtons::YesNo, MsgIcon::Question,
-                               MsgAnswer::Yes) != MsgAnswer::Yes) {
+    if (!bNoQuestion && !Confirmed()) {
         return false;
     }
-    return WriteBack(saveList);
+    return WriteBack(BuildSaveList());
 }
 
 // After a backup went back into the controller the value map follows the file.

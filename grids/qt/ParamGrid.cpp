@@ -259,11 +259,15 @@ bool ParamGrid::viewportEvent(QEvent* pEvent) {
     return QAbstractScrollArea::viewportEvent(pEvent);
 }
 
+namespace {
+// Pending changes stand out on any background the grid uses.
+const QColor kPendingTint(255, 226, 179);
+} // namespace
+
 void ParamGrid::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Window));
     const QColor lineColour = palette().color(QPalette::Mid);
-    const QFontMetrics metrics(font());
     for (int r = 0; r < m_model.Rows(); ++r) {
         const int y = RowTop(r);
         if (y < 0 || y > viewport()->height()) {
@@ -276,14 +280,21 @@ void ParamGrid::paintEvent(QPaintEvent*) {
             }
             const QRect cell(x, y, ColPixels(c), kRowHeight);
             const bool bFixed = r < FixedRows() || c < FixedCols();
-            painter.fillRect(cell,
-                             bFixed ? palette().color(QPalette::Button) : CellBackground(r, c));
+            const bool bPending = !bFixed && IsPendingCell(r, c);
+            // The current cell's highlight stays visible on a pending cell.
+            const bool bTinted = bPending && !m_backgrounds.contains({r, c});
+            painter.fillRect(cell, bFixed    ? palette().color(QPalette::Button)
+                                   : bTinted ? kPendingTint
+                                             : CellBackground(r, c));
             painter.setPen(lineColour);
             painter.drawLine(cell.topRight(), cell.bottomRight());
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
             const QRect textRect = TextRect(cell);
+            QFont cellFont = font();
+            cellFont.setBold(bPending);
+            painter.setFont(cellFont);
             const QString sText =
-                metrics.elidedText(CellText(r, c), Qt::ElideRight, textRect.width());
+                QFontMetrics(cellFont).elidedText(CellText(r, c), Qt::ElideRight, textRect.width());
             painter.setPen(palette().color(bFixed ? QPalette::ButtonText : QPalette::Text));
             painter.drawText(textRect,
                              Qt::AlignVCenter | (bFixed ? Qt::AlignHCenter : Qt::AlignLeft), sText);

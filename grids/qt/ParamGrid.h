@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -36,6 +37,13 @@ public:
 
     // The colour of a cell; cells without a colour of their own show the window background.
     void SetCellBackground(int nRow, int nCol, const QColor& colour);
+    // Cells for which the test is true show a pending change: bold on a tinted background.
+    void SetPendingTest(std::function<bool(int nRow, int nCol)> test) {
+        m_pendingTest = std::move(test);
+    }
+    bool IsPendingCell(int nRow, int nCol) const {
+        return m_pendingTest && m_pendingTest(nRow, nCol);
+    }
     void ResetCellBackground(int nRow, int nCol);
     QColor CellBackground(int nRow, int nCol) const;
     // The geometry of a cell inside the grid widget, for placing an editor over it.
@@ -84,6 +92,7 @@ private:
     int m_nTopRow = 1;  // first scrolled row in view
     int m_nLeftCol = 1; // first scrolled column in view
     std::map<std::pair<int, int>, QColor> m_backgrounds;
+    std::function<bool(int, int)> m_pendingTest;
 };
 
 // Twips of the window to pixels.

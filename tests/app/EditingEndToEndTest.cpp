@@ -141,7 +141,7 @@ TEST_F(EditingEndToEndTest, GearRatioAndJerkOfAxis7SavedIntoTheController) {
     boxAnswers.Press(QMessageBox::Ok);  // the controller takes the data over
     Key(Qt::Key_F7);
     ASSERT_EQ(boxAnswers.texts.size(), 2u);
-    EXPECT_EQ(boxAnswers.texts[0], Shown(T("DoYouWantToSaveChanges")));
+    EXPECT_EQ(boxAnswers.texts[0], Shown(SaveQuestionText(2)));
     EXPECT_EQ(boxAnswers.texts[1], Shown(T("ReinitVsk")));
     EXPECT_TRUE(g_colMadaChanges.Empty());
 

@@ -49,7 +49,7 @@ const char* const kFixedKeys[] = {
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
     "RestorePendingChanges", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
-    "OriginMotorSelection", "OriginInactiveAxisDefault", "DemoControllerCopy",
+    "OriginMotorSelection", "OriginInactiveAxisDefault", "ReviewChanges", "ReviewTitle", "ReviewOld", "ReviewNew", "ReviewUnit", "ReviewOrigin", "ReviewLines", "ReviewWithdraw", "ReviewClose", "Review", "Undo", "Redo", "LinesToChange", "ReadFromFile", "DemoControllerCopy",
     "MachineDataServiceTool", "TextTooLong", "NotWholeNumber"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};

@@ -124,8 +124,8 @@ TEST_F(MadaSaveTest, SaveRewritesExactlyTheChangedLinesEverywhere) {
     EXPECT_EQ(g_colMadaValues.KeyAt(g_colMadaValues.Count()), "$ET1_AX");
 
     ASSERT_EQ(ui.boxes.size(), 2U);
-    EXPECT_EQ(ui.boxes[0].sText, T("DoYouWantToSaveChanges"));
-    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.boxes[0].sText, SaveQuestionText(8));
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoReview);
     EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Question);
     EXPECT_EQ(ui.boxes[1].sText, T("ReinitVsk"));
     EXPECT_EQ(ui.boxes[1].icon, MsgIcon::Information);
@@ -236,7 +236,7 @@ const Failure kFailures[] = {
      "#T1",
      true,
      MsgAnswer::No,
-     [](const std::string&) { return std::vector<std::string>{T("DoYouWantToSaveChanges")}; },
+     [](const std::string&) { return std::vector<std::string>{SaveQuestionText(1)}; },
      false,
      false,
      false,
@@ -248,7 +248,7 @@ const Failure kFailures[] = {
      true,
      MsgAnswer::Yes,
      [](const std::string&) {
-         return std::vector<std::string>{T("DoYouWantToSaveChanges"),
+         return std::vector<std::string>{SaveQuestionText(1),
                                          Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb"))};
      },
      false,
@@ -262,7 +262,7 @@ const Failure kFailures[] = {
      true,
      MsgAnswer::Yes,
      [](const std::string& sLocal) {
-         return std::vector<std::string>{T("DoYouWantToSaveChanges"),
+         return std::vector<std::string>{SaveQuestionText(1),
                                          T("ErrorWritingFile") + "  " + sLocal};
      },
      false,
@@ -276,8 +276,7 @@ const Failure kFailures[] = {
      true,
      MsgAnswer::Yes,
      [](const std::string&) {
-         return std::vector<std::string>{T("DoYouWantToSaveChanges"), T("CantStartSubMit"),
-                                         T("ReinitVsk")};
+         return std::vector<std::string>{SaveQuestionText(1), T("CantStartSubMit"), T("ReinitVsk")};
      },
      true,
      true,

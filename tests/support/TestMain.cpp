@@ -9,10 +9,13 @@ extern "C" const char* __lsan_default_options() {
     return "suppressions=" MORVANE_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }
 
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    morvane::LoadLanguageTexts((morvane::test::SourceDir() / "data" / "texts").string() + "/", "en");
+    morvane::LoadLanguageTexts((morvane::test::SourceDir() / "data" / "texts").string() + "/",
+                               "en");
     return RUN_ALL_TESTS();
 }

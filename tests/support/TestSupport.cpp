@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include "common/TextFunctions.h"
+#include "config/LanguageText.h"
+
 #include <atomic>
 #include <fstream>
 #include <unistd.h>
@@ -49,6 +52,11 @@ void UiTest::TearDown() {
         ADD_FAILURE() << "unscripted " << s;
     }
     EXPECT_EQ(ui.nPendingAnswers(), 0) << "scripted answers were left over";
+}
+
+std::string SaveQuestionText(int nLines) {
+    return Paragraphs(T("DoYouWantToSaveChanges"),
+                      T("LinesToChange") + " " + std::to_string(nLines));
 }
 
 } // namespace morvane::test

@@ -39,4 +39,7 @@ protected:
     ScriptedUi ui;
 };
 
+// The save question as the program asks it when nLines lines of $MACHINE.DAT change.
+std::string SaveQuestionText(int nLines);
+
 } // namespace morvane::test
