@@ -19,7 +19,9 @@
 #include "grids/ValueCheck.h"
 #include "log/CLSLog.h"
 #include "madata/MadaFileKey.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaReader.h"
+#include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 #include "madata/VariableKeys.h"
@@ -61,11 +63,11 @@ std::string KeyList(const std::vector<std::string>& keys) {
     return s;
 }
 
-// The line of the search key in the text; a line cut off at the end of the text counts as none,
-// so that it is never rewritten.
-std::string FindLine(std::string_view sSearchKey) {
+// The line of the search key in the text as rewritten so far; a line cut off at the end of the
+// text counts as none, so that it is never rewritten.
+std::string FindLine(const MadaRewrite& rewrite, std::string_view sSearchKey) {
     try {
-        return GetLineFromKey(g_sMachineDat, sSearchKey);
+        return rewrite.Line(sSearchKey);
     } catch (const RunTimeError&) {
         return {};
     }
@@ -77,13 +79,13 @@ void LogNotChanged(std::string_view sKey, std::string_view sNewValue, std::strin
                  false);
 }
 
-LineUpdate UpdatePlainLine(std::string_view sKey) {
+LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (sKey.starts_with("MOTORTYPE")) {
         return LineUpdate::NoLine;
     }
     const std::string sFileKey = MadaFileKey(sKey);
     const std::string sSearchKey = MadaSearchKey(sKey);
-    const std::string sOldLine = FindLine(sSearchKey);
+    const std::string sOldLine = FindLine(rewrite, sSearchKey);
     if (sOldLine.empty()) {
         return LineUpdate::NotRewritten;
     }
@@ -101,7 +103,7 @@ LineUpdate UpdatePlainLine(std::string_view sKey) {
         sNewValue = g_colMadaChanges.Item(sKey);
     }
     const std::string sNewLine = sSearchKey + sNewValue + " " + GetLineComment(sOldLine);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+    if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
     g_oLog().Log("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue, false);
@@ -109,10 +111,10 @@ LineUpdate UpdatePlainLine(std::string_view sKey) {
 }
 
 // One field E1..E6 of the jerk structure; every other byte of the line stays as it was.
-LineUpdate UpdateJerkLine(std::string_view sKey) {
+LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
     const std::string sNewValue = g_colMadaChanges.Item(sKey);
     const std::string sSearchKey = MadaSearchKey(sKey);
-    const std::string sOldLine = FindLine(sSearchKey);
+    const std::string sOldLine = FindLine(rewrite, sSearchKey);
     const char cField = sKey.empty() ? '0' : sKey.back();
     std::optional<JerkField> field;
     try {
@@ -126,7 +128,7 @@ LineUpdate UpdateJerkLine(std::string_view sKey) {
     }
     const std::string sNewLine =
         sOldLine.substr(0, field->nValue) + sNewValue + sOldLine.substr(field->nValueEnd);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+    if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
     g_oLog().Log("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
@@ -166,7 +168,7 @@ struct Rewrite {
     int nLines = 0;                        // lines replaced
 };
 
-Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
+Rewrite RewriteLines(const KeyedCollection& saveList, MadaRewrite& lines, SaveProgress& progress) {
     g_oLog().Log("Starting to save!", true);
     g_oLog().Log("Changed: Variable = new value | old value", false);
     Rewrite rewrite;
@@ -179,12 +181,12 @@ Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
             const std::string sArray = ArrayNameOf(sKey);
             auto found = arrays.find(sArray);
             if (found == arrays.end()) {
-                found = arrays.emplace(sArray, UpdateMadaLine(sArray)).first;
+                found = arrays.emplace(sArray, UpdateMadaLine(lines, sArray)).first;
                 rewrite.nLines += found->second == LineUpdate::Rewritten ? 1 : 0;
             }
             result = found->second;
         } else {
-            result = UpdateMadaLine(sKey);
+            result = UpdateMadaLine(lines, sKey);
             rewrite.nLines += result == LineUpdate::Rewritten ? 1 : 0;
         }
         (result == LineUpdate::Rewritten ? rewrite.rewritten
@@ -196,23 +198,29 @@ Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
     return rewrite;
 }
 
-std::vector<std::string> Split(std::string_view sText) {
-    std::vector<std::string> lines;
-    std::size_t nFrom = 0;
+// How many lines of sNew differ from those of sOld; nullopt when the two differ in their number
+// of lines.
+std::optional<int> LinesChanged(std::string_view sOld, std::string_view sNew) {
+    int nChanged = 0;
     while (true) {
-        const std::size_t nLf = sText.find('\n', nFrom);
-        lines.emplace_back(sText.substr(nFrom, nLf - nFrom));
-        if (nLf == std::string_view::npos) {
-            return lines;
+        const std::size_t nOldLf = sOld.find('\n');
+        const std::size_t nNewLf = sNew.find('\n');
+        if ((nOldLf == std::string_view::npos) != (nNewLf == std::string_view::npos)) {
+            return std::nullopt;
         }
-        nFrom = nLf + 1;
+        nChanged += sOld.substr(0, nOldLf) != sNew.substr(0, nNewLf) ? 1 : 0;
+        if (nOldLf == std::string_view::npos) {
+            return nChanged;
+        }
+        sOld.remove_prefix(nOldLf + 1);
+        sNew.remove_prefix(nNewLf + 1);
     }
 }
 
 // The keys whose value the program's own reader does not find in the new text as meant: each
 // rewritten key its pending value, every other listed key the value read before. A rewrite that
 // joined, split or touched more lines than it replaced is named as well.
-std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view sNew,
+std::vector<std::string> KeysNotReadBack(const MadaKeyIndex& oldText, const MadaKeyIndex& newText,
                                          const Rewrite& rewrite) {
     const std::set<std::string> rewritten(rewrite.rewritten.begin(), rewrite.rewritten.end());
     std::vector<std::string> failed;
@@ -226,7 +234,7 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             bRewritten ? g_colMadaChanges.Item(sKey) : g_colMadaValues.Item(sKey);
         std::optional<std::string> value;
         try {
-            value = ReadMadaValue(sNew, sKey);
+            value = ReadMadaValue(newText, sKey);
         } catch (const RunTimeError&) {
             value.reset();
         }
@@ -234,7 +242,7 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             // A value the reader files differently from the text (upper case, blanks) counts
             // as unchanged when the old text reads the same.
             try {
-                value = ReadMadaValue(sOld, sKey) == value ? sMeant : *value;
+                value = ReadMadaValue(oldText, sKey) == value ? sMeant : *value;
             } catch (const RunTimeError&) {
                 value.reset();
             }
@@ -243,13 +251,8 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             failed.push_back(sKey + " = " + sMeant);
         }
     }
-    const std::vector<std::string> oldLines = Split(sOld);
-    const std::vector<std::string> newLines = Split(sNew);
-    int nChanged = 0;
-    for (std::size_t i = 0; i < oldLines.size() && oldLines.size() == newLines.size(); ++i) {
-        nChanged += oldLines[i] != newLines[i] ? 1 : 0;
-    }
-    if (oldLines.size() != newLines.size() || nChanged > rewrite.nLines) {
+    const std::optional<int> nChanged = LinesChanged(oldText.Text(), newText.Text());
+    if (!nChanged || *nChanged > rewrite.nLines) {
         failed.push_back(T("VerifyOtherLines"));
     }
     return failed;
@@ -258,10 +261,12 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
 // The keys whose value in the controller's file differs from the one sent.
 std::vector<std::string> KeysDiffering(std::string_view sSent, std::string_view sRead,
                                        const std::vector<std::string>& keys) {
+    const MadaKeyIndex sent{std::string(sSent)};
+    const MadaKeyIndex read{std::string(sRead)};
     std::vector<std::string> differing;
     for (const std::string& sKey : keys) {
         try {
-            if (ReadMadaValue(sSent, sKey) != ReadMadaValue(sRead, sKey)) {
+            if (ReadMadaValue(sent, sKey) != ReadMadaValue(read, sKey)) {
                 differing.push_back(sKey);
             }
         } catch (const RunTimeError&) {
@@ -413,11 +418,11 @@ void ReportNotRewritten(const std::vector<std::string>& keys) {
 
 bool WriteBack(const KeyedCollection& saveList) {
     SaveProgress progress(saveList.Count(), true);
-    const std::string sOld = g_sMachineDat;
-    const Rewrite rewrite = RewriteLines(saveList, progress);
     // Until the controller holds the new text, the program's text stays the controller's.
-    const std::string sNew = std::move(g_sMachineDat);
-    g_sMachineDat = sOld;
+    const std::string sOld = g_sMachineDat;
+    const MadaKeyIndex& oldText = MachineDatIndex();
+    MadaRewrite lines(oldText);
+    const Rewrite rewrite = RewriteLines(saveList, lines, progress);
     if (rewrite.rewritten.empty()) {
         CommitSavedValues(rewrite.withoutLine);
         if (rewrite.notRewritten.empty()) {
@@ -427,7 +432,9 @@ bool WriteBack(const KeyedCollection& saveList) {
         ReportNotRewritten(rewrite.notRewritten);
         return g_colMadaChanges.Empty();
     }
-    if (const std::vector<std::string> failed = KeysNotReadBack(sOld, sNew, rewrite);
+    MadaKeyIndex newText(lines.Text());
+    const std::string& sNew = newText.Text();
+    if (const std::vector<std::string> failed = KeysNotReadBack(oldText, newText, rewrite);
         !failed.empty()) {
         const std::string sMessage = Paragraphs(T("VerifyFailedBeforeSend"), KeyList(failed));
         ErrorBox(sMessage);
@@ -438,6 +445,7 @@ bool WriteBack(const KeyedCollection& saveList) {
         return false;
     }
     g_sMachineDat = sNew;
+    KeepMachineDatIndex(std::move(newText));
     const std::set<std::string> notSaved(rewrite.notRewritten.begin(), rewrite.notRewritten.end());
     std::vector<std::string> saved;
     for (const auto& entry : saveList) {
@@ -482,12 +490,13 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
 
 // After a backup went back into the controller the value map follows the file.
 void RereadValues() {
+    const MadaKeyIndex& text = MachineDatIndex();
     for (const std::string& sKey : ListedKeys()) {
         if (!KeyExists(g_colMadaValues, sKey)) {
             continue;
         }
         try {
-            if (std::optional<std::string> value = ReadMadaValue(g_sMachineDat, sKey)) {
+            if (std::optional<std::string> value = ReadMadaValue(text, sKey)) {
                 g_colMadaValues.Remove(sKey);
                 g_colMadaValues.Add(std::move(*value), sKey);
             }
@@ -521,11 +530,11 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 
 } // namespace
 
-LineUpdate UpdateMadaLine(std::string_view sKey) {
+LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (InStr(sKey, "$JERK_MA") > 0) {
-        return UpdateJerkLine(sKey);
+        return UpdateJerkLine(rewrite, sKey);
     }
-    return UpdatePlainLine(sKey);
+    return UpdatePlainLine(rewrite, sKey);
 }
 
 bool SaveMachineData(bool bNoQuestion) {
