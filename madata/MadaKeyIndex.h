@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +28,27 @@ public:
     Line LineAround(std::size_t nPos) const;
 
 private:
+    // Positions fit 32 bits: a text of 4 GiB or more is not indexed, only searched.
     struct Name {
-        std::size_t nPos;  // first character of the name, after any "$"
-        std::size_t nSize; // up to the "=" that follows it
-        std::size_t nNext; // the next place of the same name, npos at the last
+        std::uint32_t nPos;  // first character of the name, after any "$"
+        std::uint32_t nSize; // up to the "=" that follows it
+        std::uint32_t nNext; // the next place of the same name, kNone at the last
     };
-    void AddName(std::size_t nPos, std::size_t nSize);
-    std::size_t FirstPlaceOf(std::string_view sName) const;
+    struct Slot {
+        std::uint32_t nHash;
+        std::uint32_t nFirst; // kNone: empty
+        std::uint32_t nLast;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    void AddNamesBefore(std::size_t nEq, std::size_t nLine);
+    void BuildTable();
+    std::uint32_t FirstPlaceOf(std::string_view sName) const;
 
     std::string m_sText;
+    bool m_bIndexed;
     std::vector<std::size_t> m_lineStarts;
-    std::vector<Name> m_names;        // every indexed name, in text order
-    std::vector<std::size_t> m_slots; // open-addressed table: first place of each name
+    std::vector<Name> m_names; // every indexed name, in text order
+    std::vector<Slot> m_slots; // open-addressed table of the names
 };
 
 // The index of g_sMachineDat, built again whenever the text differs from the one it was made

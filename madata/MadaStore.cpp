@@ -23,11 +23,6 @@ bool g_bMainAxesRead = false;
 bool g_bExtAxesRead = false;
 bool g_bExtKinRead = false;
 
-bool IsMadaNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
-}
-
 namespace {
 
 // The name rules at a place where the key stands; the comment rule is the caller's.

@@ -26,7 +26,10 @@ extern bool g_bExtAxesRead;
 extern bool g_bExtKinRead;
 
 // A letter, digit or "_": what a variable's name is made of.
-bool IsMadaNameChar(char c);
+constexpr bool IsMadaNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+}
 
 // 0-based position of the first occurrence of sKey in sText that stands as a whole name: not
 // preceded on its line by a letter, digit or "_" (a "$" before a key without one belongs to the

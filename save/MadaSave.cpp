@@ -379,20 +379,29 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
 }
 
 // The saved values become the values read, each moved to the end of the value map, and leave
-// the change list.
+// the change list. Keys compare without letter case, as in the collections.
 void CommitSavedValues(const std::vector<std::string>& keys) {
-    const std::set<std::string> saved(keys.begin(), keys.end());
-    KeyedCollection values;
-    for (const auto& entry : g_colMadaValues) {
-        if (entry.sKey.empty() || !saved.contains(entry.sKey)) {
-            values.Add(entry.sItem, entry.sKey);
-        }
+    std::set<std::string> saved;
+    for (const std::string& sKey : keys) {
+        saved.insert(UCase(sKey));
     }
+    // One pass over each collection: removing the keys one by one would index it afresh for
+    // each.
+    const auto without = [&saved](const KeyedCollection& col) {
+        KeyedCollection rest;
+        for (const auto& entry : col) {
+            if (entry.sKey.empty() || !saved.contains(UCase(entry.sKey))) {
+                rest.Add(entry.sItem, entry.sKey);
+            }
+        }
+        return rest;
+    };
+    KeyedCollection values = without(g_colMadaValues);
     for (const std::string& sKey : keys) {
         values.Add(g_colMadaChanges.Item(sKey), sKey);
-        g_colMadaChanges.RemoveIfPresent(sKey);
     }
     g_colMadaValues = std::move(values);
+    g_colMadaChanges = without(g_colMadaChanges);
 }
 
 // Pending changes of keys in no INI list cannot be saved and are dropped, as before.
