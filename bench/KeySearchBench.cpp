@@ -1,5 +1,6 @@
-// Finding keys behind one long comment line that mentions them over and over, at two sizes:
-// the plain search of each key and the index of the text, both growing with the text alone.
+// Finding keys behind one long comment line that mentions them over and over, at 1.28 MB and
+// twice and four times that (the larger two beyond a 2 MB cache): the plain search of each key
+// and the index of the text, both growing with the text alone.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,7 @@ BENCHMARK(BM_FindKeysBehindLongComment)
     ->ArgName("KB")
     ->Arg(1280)
     ->Arg(2560)
+    ->Arg(5120)
     ->Unit(benchmark::kMillisecond);
 
 void BM_IndexKeysBehindLongComment(benchmark::State& state) {
@@ -60,6 +62,7 @@ BENCHMARK(BM_IndexKeysBehindLongComment)
     ->ArgName("KB")
     ->Arg(1280)
     ->Arg(2560)
+    ->Arg(5120)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
