@@ -1,20 +1,27 @@
-// Saving 500 pending changes into a 1 MB machine-data file: the lines rewritten, the backup and
-// the local copy written, the text downloaded into the simulated controller.
+// Saving pending changes into large machine-data files: 500 changes into 1 MB and 5,000 into
+// 10 MB, the lines rewritten, the text read back, the backup and the local copy written, the
+// text downloaded into the simulated controller and read back; with the floor of one pass over
+// the lines of the same text.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/LineFloor.h"
 #include "common/ScriptedUi.h"
 #include "config/IniFile.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
 #include "log/CLSLog.h"
+#include "madata/ControlType.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaReader.h"
+#include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "save/MadaSave.h"
 
@@ -23,9 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kVariables = 84; // six axes each: 504 keys
-constexpr int kChanges = 500;
-constexpr std::size_t kFileSize = 1 << 20;
+constexpr int kVariablesPerMegabyte = 84; // six axes each: 504 keys
+constexpr int kChangesPerMegabyte = 500;
 
 void WriteFile(const fs::path& path, const std::string& sBytes) {
     fs::create_directories(path.parent_path());
@@ -33,10 +39,12 @@ void WriteFile(const fs::path& path, const std::string& sBytes) {
 }
 
 // The listed variables spread evenly through a file filled up with variables nobody lists.
-std::string BigMachineDat() {
+std::string BigMachineDat(int nMegabytes) {
+    const int nVariables = kVariablesPerMegabyte * nMegabytes;
     std::string s = "&ACCESS RV\r\nDEFDAT  $MACHINE PUBLIC\r\n";
-    const std::size_t nPerKey = kFileSize / (kVariables * 6);
-    for (int v = 0; v < kVariables; ++v) {
+    const std::size_t nPerKey =
+        (static_cast<std::size_t>(nMegabytes) << 20) / (static_cast<std::size_t>(nVariables) * 6);
+    for (int v = 0; v < nVariables; ++v) {
         for (int i = 1; i <= 6; ++i) {
             const std::size_t nStart = s.size();
             const std::string sName = std::to_string(v) + "[" + std::to_string(i) + "]";
@@ -49,29 +57,44 @@ std::string BigMachineDat() {
     return s + "ENDDAT\r\n";
 }
 
+const std::string& MachineDat(int nMegabytes) {
+    static std::map<int, std::string> texts;
+    std::string& s = texts[nMegabytes];
+    if (s.empty()) {
+        s = BigMachineDat(nMegabytes);
+    }
+    return s;
+}
+
 class BenchController {
 public:
-    BenchController()
+    explicit BenchController(int nMegabytes)
         : m_root(fs::temp_directory_path() / ("morvane-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(m_root);
-        sMachineDat = BigMachineDat();
-        WriteFile(m_root / "image" / "R1" / "$MACHINE.DAT", sMachineDat);
+        WriteFile(m_root / "image" / "R1" / "$MACHINE.DAT", MachineDat(nMegabytes));
         WriteFile(m_root / "image" / "controller.ini",
                   "[Variables]\r\n$MODE_OP=#T1\r\n$PRO_STATE=#P_FREE\r\n"
                   "$PRO_I_O[]=\"/R1/SPS()\"\r\n");
         std::string sIni = "[MainAxesVar]\r\n";
-        for (int v = 0; v < kVariables; ++v) {
+        std::string sDefinitions = "[BN57_VarDef]\r\n";
+        for (int v = 0; v < kVariablesPerMegabyte * nMegabytes; ++v) {
             sIni += std::to_string(v + 1) + "=$PAR_" + std::to_string(v) + "\r\n";
+            sDefinitions += "$PAR_" + std::to_string(v) + "=INT|0|100000|1000||\r\n";
         }
-        WriteFile(m_root / "Morvan.ini", sIni);
+        WriteFile(m_root / "Morvan.ini", sIni + sDefinitions);
         fs::create_directories(m_root / "Mada");
         g_sIniFile = (m_root / "Morvan.ini").string();
         g_sMadaPath = (m_root / "Mada").string() + "/";
         g_sLogFile = (m_root / "Morvan.log").string();
         SetControllerImage((m_root / "image").string());
         bConnected = ConnectController();
-        g_sMachineDat = sMachineDat;
+        g_sMachineDat = MachineDat(nMegabytes);
+        g_colMadaValues = {};
+        g_colMadaChanges = {};
+        g_colVarDefs = {};
+        g_bMainAxesRead = false;
         ReadMainAxesVar();
+        g_sControlType = "(V)BN 57";
     }
     ~BenchController() {
         DisconnectController();
@@ -81,28 +104,29 @@ public:
     BenchController(const BenchController&) = delete;
     BenchController& operator=(const BenchController&) = delete;
 
-    std::string sMachineDat;
     bool bConnected = false;
 
 private:
     fs::path m_root;
 };
 
-void BM_Save500ChangesInto1MB(benchmark::State& state) {
+// One save after another, each giving the same keys a new value.
+void BM_SaveChanges(benchmark::State& state) {
+    const int nMegabytes = static_cast<int>(state.range(0));
+    const int nChanges = kChangesPerMegabyte * nMegabytes;
     ScriptedUi ui;
-    BenchController controller;
+    BenchController controller(nMegabytes);
     if (!controller.bConnected) {
         state.SkipWithError("the simulated controller cannot be reached");
         return;
     }
     std::vector<std::string> keys;
-    for (int n = 1; n <= kChanges; ++n) {
+    for (int n = 1; n <= nChanges; ++n) {
         keys.push_back(g_colMadaValues.KeyAt(n));
     }
     int nRun = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_sMachineDat = controller.sMachineDat;
         std::string sValue = std::to_string(2000 + nRun++);
         for (const std::string& sKey : keys) {
             PutMadaChange(sKey, sValue);
@@ -111,13 +135,47 @@ void BM_Save500ChangesInto1MB(benchmark::State& state) {
         ui.Answer(MsgAnswer::OK);
         state.ResumeTiming();
         if (!SaveMachineData(false)) {
-            state.SkipWithError("the save did not complete");
+            state.SkipWithError(("the save did not complete: " +
+                                 (ui.boxes.empty() ? std::string() : ui.boxes.back().sText))
+                                    .c_str());
             return;
         }
     }
+    state.counters["changes"] = nChanges;
+    state.counters["bytes"] = static_cast<double>(g_sMachineDat.size());
 }
+BENCHMARK(BM_SaveChanges)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_Save500ChangesInto1MB)->Unit(benchmark::kMillisecond);
+// The text's share of a save: the changed lines rewritten in one pass (and logged), the new
+// text indexed and every listed key read back from it; no file written.
+void BM_SaveText(benchmark::State& state) {
+    const int nMegabytes = static_cast<int>(state.range(0));
+    ScriptedUi ui;
+    BenchController controller(nMegabytes);
+    std::vector<std::string> keys;
+    for (int n = 1; n <= kChangesPerMegabyte * nMegabytes; ++n) {
+        keys.push_back(g_colMadaValues.KeyAt(n));
+        std::string sValue = "2000";
+        PutMadaChange(keys.back(), sValue);
+    }
+    for (auto _ : state) {
+        MadaRewrite rewrite(MachineDatIndex());
+        for (const std::string& sKey : keys) {
+            UpdateMadaLine(rewrite, sKey);
+        }
+        const MadaKeyIndex newText(rewrite.Text());
+        for (const auto& entry : g_colMadaValues) {
+            benchmark::DoNotOptimize(ReadMadaValue(newText, entry.sKey));
+        }
+    }
+    state.counters["changes"] = static_cast<double>(keys.size());
+}
+BENCHMARK(BM_SaveText)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFloor(benchmark::State& state) {
+    PassOverLines(state, MachineDat(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SaveFloor)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace morvane

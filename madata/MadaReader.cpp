@@ -10,6 +10,7 @@
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
 #include "madata/MadaFileKey.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 #include "madata/VariableKeys.h"
@@ -34,8 +35,8 @@ int ItemIndex(std::string_view sItem) {
     return d == std::floor(d) && std::fabs(d) < 1e6 ? static_cast<int>(d) : 0;
 }
 
-void ReadItem(const std::string& sItem) {
-    if (std::optional<std::string> value = ReadMadaValue(g_sMachineDat, sItem)) {
+void ReadItem(const MadaKeyIndex& index, const std::string& sItem) {
+    if (std::optional<std::string> value = ReadMadaValue(index, sItem)) {
         g_colMadaValues.Add(std::move(*value), sItem);
     }
 }
@@ -51,10 +52,10 @@ bool ReadSectionOnce(std::string_view sSection, bool& bRead) {
 
 } // namespace
 
-std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem) {
+std::optional<std::string> ReadMadaValue(const MadaKeyIndex& index, const std::string& sItem) {
     const int n = ItemIndex(sItem);
     const bool bExternal = n >= 7 && n <= 12;
-    const auto lineOf = [&sText, &sItem] { return GetLineFromKey(sText, MadaSearchKey(sItem)); };
+    const auto lineOf = [&index, &sItem] { return GetLineFromKey(index, MadaSearchKey(sItem)); };
     if (sItem.starts_with("$CURR_COM_EX") || sItem.starts_with("$INC_EXTAX")) {
         if (!bExternal) {
             return std::nullopt;
@@ -70,6 +71,10 @@ std::optional<std::string> ReadMadaValue(std::string_view sText, const std::stri
         return GetJerkComponent(lineOf(), std::string_view(sItem).substr(sItem.size() - 2));
     }
     return GetLineValue(lineOf());
+}
+
+std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem) {
+    return ReadMadaValue(MadaKeyIndex(std::string(sText)), sItem);
 }
 
 bool ReadSourceFile(std::string_view sSection) {
@@ -108,9 +113,10 @@ bool ReadSourceFile(std::string_view sSection) {
     const double dMax = items.Count() + 1.005;
     double dValue = dMin + 1;
     Ui().ShowProgress(dMin, dMax, dValue);
+    const MadaKeyIndex& index = MachineDatIndex();
     try {
         for (const auto& item : items) {
-            ReadItem(item.sItem);
+            ReadItem(index, item.sItem);
             dValue += 1;
             Ui().ShowProgress(dMin, dMax, dValue);
         }

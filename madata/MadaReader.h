@@ -8,6 +8,8 @@
 
 namespace morvane {
 
+class MadaKeyIndex;
+
 // sSection: "MainData", "MainAxesVar", "ExtAxesVar" or "ExtKinVar", in any letter case. Stores
 // a value (possibly "") for every key of the expanded list. An unreadable item (a key already
 // in the value map, a line cut off without line end, a $JERK_MA line without its end) shows
@@ -15,9 +17,11 @@ namespace morvane {
 // False only for an unknown section name.
 bool ReadSourceFile(std::string_view sSection);
 
-// The value the reader files for a value-map key, read from sText through the key's search
-// key; nullopt for a key it leaves out (a file-indexed array element outside the external
+// The value the reader files for a value-map key, read from the indexed text through the key's
+// search key; nullopt for a key it leaves out (a file-indexed array element outside the external
 // axes). RunTimeError for a line cut off at the end of the text or a jerk field without end.
+std::optional<std::string> ReadMadaValue(const MadaKeyIndex& index, const std::string& sItem);
+// The same for a text read once; a pass over the text for each call.
 std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem);
 
 // Read their section once per run (the flag g_b...Read holds the result and guards against a

@@ -1,10 +1,13 @@
 #include "madata/MadaStore.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
 #include "common/TextSearch.h"
+#include "madata/MadaKeyIndex.h"
+#include "madata/MadaRewrite.h"
 
 namespace morvane {
 
@@ -22,30 +25,17 @@ bool g_bExtKinRead = false;
 
 namespace {
 
-bool IsNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
-}
-
-std::size_t LineStart(std::string_view sText, std::size_t nPos) {
-    const std::size_t nLf = nPos == 0 ? std::string_view::npos : sText.rfind('\n', nPos - 1);
-    return nLf == std::string_view::npos ? 0 : nLf + 1;
-}
-
+// The name rules at a place where the key stands; the comment rule is the caller's.
 bool IsWholeName(std::string_view sText, std::size_t nPos, std::string_view sKey) {
     std::size_t nBefore = nPos;
     while (nBefore > 0 && sText[nBefore - 1] == '$') {
         --nBefore;
     }
-    if (nBefore > 0 && IsNameChar(sText[nBefore - 1])) {
+    if (nBefore > 0 && IsMadaNameChar(sText[nBefore - 1])) {
         return false;
     }
     const std::size_t nAfter = nPos + sKey.size();
-    if (IsNameChar(sKey.back()) && nAfter < sText.size() && IsNameChar(sText[nAfter])) {
-        return false;
-    }
-    const std::size_t nStart = LineStart(sText, nPos);
-    return sText.substr(nStart, nPos - nStart).find(';') == std::string_view::npos;
+    return !IsMadaNameChar(sKey.back()) || nAfter >= sText.size() || !IsMadaNameChar(sText[nAfter]);
 }
 
 } // namespace
@@ -54,12 +44,29 @@ std::size_t FindMadaKey(std::string_view sText, std::string_view sKey) {
     if (sKey.empty()) {
         return std::string_view::npos;
     }
+    const char* const pText = sText.data();
+    // [nClean, candidate) is searched for line ends and ";" once only, so that a long line full
+    // of false matches costs one pass, not one pass per match.
+    std::size_t nClean = 0;
     std::size_t nFrom = 0;
     while (nFrom + sKey.size() <= sText.size()) {
         const std::size_t nPos = FindText(sText, sKey, nFrom);
         if (nPos == std::string_view::npos) {
             return nPos;
         }
+        if (const void* pLf = memrchr(pText + nClean, '\n', nPos - nClean)) {
+            nClean = static_cast<std::size_t>(static_cast<const char*>(pLf) - pText) + 1;
+        }
+        if (std::memchr(pText + nClean, ';', nPos - nClean) != nullptr) {
+            // The rest of the line is a comment.
+            const std::size_t nLf = sText.find('\n', nPos);
+            if (nLf == std::string_view::npos) {
+                return nLf;
+            }
+            nFrom = nClean = nLf + 1;
+            continue;
+        }
+        nClean = nPos;
         if (IsWholeName(sText, nPos, sKey)) {
             return nPos;
         }
@@ -81,6 +88,10 @@ std::string GetLineFromKey(std::string_view sText, std::string_view sKey) {
         --nEnd;
     }
     return Trim(sText.substr(nPos, nEnd - nPos));
+}
+
+std::string GetLineFromKey(const MadaKeyIndex& index, std::string_view sKey) {
+    return MadaRewrite(index).Line(sKey);
 }
 
 std::string GetLineValue(std::string_view sLine) {
@@ -168,17 +179,11 @@ std::string GetJerkComponent(std::string_view sLine, std::string_view sComp) {
 
 bool ReplaceMadaLine(std::string_view sNewLine, std::string_view /*sOldLine*/,
                      std::string_view sKey) {
-    const std::size_t nPos = FindMadaKey(g_sMachineDat, sKey);
-    if (nPos == std::string::npos) {
+    MadaRewrite rewrite(MachineDatIndex());
+    if (!rewrite.Replace(sKey, sNewLine)) {
         return false;
     }
-    std::size_t nEnd = g_sMachineDat.find('\n', nPos);
-    if (nEnd == std::string::npos) {
-        nEnd = g_sMachineDat.size();
-    } else if (nEnd > nPos && g_sMachineDat[nEnd - 1] == '\r') {
-        --nEnd;
-    }
-    g_sMachineDat.replace(nPos, nEnd - nPos, sNewLine);
+    g_sMachineDat = rewrite.Text();
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 namespace morvane {
 
+class MadaKeyIndex;
+
 extern std::string g_sMachineDat;         // whole text of $MACHINE.DAT, "" = not loaded
 extern KeyedCollection g_colMadaValues;   // variable key -> value text as read
 extern KeyedCollection g_colMainDataList; // raw INI list "MainData"
@@ -23,17 +25,26 @@ extern bool g_bMainAxesRead;
 extern bool g_bExtAxesRead;
 extern bool g_bExtKinRead;
 
+// A letter, digit or "_": what a variable's name is made of.
+constexpr bool IsMadaNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+}
+
 // 0-based position of the first occurrence of sKey in sText that stands as a whole name: not
 // preceded on its line by a letter, digit or "_" (a "$" before a key without one belongs to the
 // name, as in $SERVOFILE7[]= for SERVOFILE7[]=), not followed by a name character when the key
 // ends in one, and not inside a comment (after a ";" on its line). npos when there is none.
-// Reading and rewriting both find lines through this one search, so they always agree.
+// Reading and rewriting both find lines by these rules (MadaKeyIndex keeps them for a whole
+// text at once), so they always agree. One pass over the text at most.
 std::size_t FindMadaKey(std::string_view sText, std::string_view sKey);
 
 // The line of sKey: from the key's first character to its line end (LF, with a CR before it
 // belonging to the line end), trimmed; "" when the key does not occur. A match on a last line
 // that has no line end raises RunTimeError: such a line may have been cut off.
 std::string GetLineFromKey(std::string_view sText, std::string_view sKey);
+// The same, with the key found through the index of the text.
+std::string GetLineFromKey(const MadaKeyIndex& index, std::string_view sKey);
 // The text after the first "=", up to the first ";", trimmed; "" without "=".
 std::string GetLineValue(std::string_view sLine);
 // As GetLineValue, but " " without "=".

@@ -20,7 +20,9 @@
 #include "grids/ValueCheck.h"
 #include "log/CLSLog.h"
 #include "madata/MadaFileKey.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaReader.h"
+#include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 #include "madata/VariableKeys.h"
@@ -62,13 +64,26 @@ std::string KeyList(const std::vector<std::string>& keys) {
     return s;
 }
 
-// The line of the search key in the text; a line cut off at the end of the text counts as none,
-// so that it is never rewritten.
-std::string FindLine(std::string_view sSearchKey) {
+// The line of the search key in the text as rewritten so far; a line cut off at the end of the
+// text counts as none, so that it is never rewritten.
+std::string FindLine(const MadaRewrite& rewrite, std::string_view sSearchKey) {
     try {
-        return GetLineFromKey(g_sMachineDat, sSearchKey);
+        return rewrite.Line(sSearchKey);
     } catch (const RunTimeError&) {
         return {};
+    }
+}
+
+std::vector<std::string> Split(std::string_view sText) {
+    std::vector<std::string> lines;
+    std::size_t nFrom = 0;
+    while (true) {
+        const std::size_t nLf = sText.find('\n', nFrom);
+        lines.emplace_back(sText.substr(nFrom, nLf - nFrom));
+        if (nLf == std::string_view::npos) {
+            return lines;
+        }
+        nFrom = nLf + 1;
     }
 }
 
@@ -86,13 +101,13 @@ void LogNotChanged(std::string_view sKey, std::string_view sNewValue, std::strin
                std::string(sOld));
 }
 
-LineUpdate UpdatePlainLine(std::string_view sKey) {
+LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (sKey.starts_with("MOTORTYPE")) {
         return LineUpdate::NoLine;
     }
     const std::string sFileKey = MadaFileKey(sKey);
     const std::string sSearchKey = MadaSearchKey(sKey);
-    const std::string sOldLine = FindLine(sSearchKey);
+    const std::string sOldLine = FindLine(rewrite, sSearchKey);
     if (sOldLine.empty()) {
         return LineUpdate::NotRewritten;
     }
@@ -110,7 +125,7 @@ LineUpdate UpdatePlainLine(std::string_view sKey) {
         sNewValue = g_colMadaChanges.Item(sKey);
     }
     const std::string sNewLine = sSearchKey + sNewValue + " " + GetLineComment(sOldLine);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+    if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
     LogRewrite("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue);
@@ -118,10 +133,10 @@ LineUpdate UpdatePlainLine(std::string_view sKey) {
 }
 
 // One field E1..E6 of the jerk structure; every other byte of the line stays as it was.
-LineUpdate UpdateJerkLine(std::string_view sKey) {
+LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
     const std::string sNewValue = g_colMadaChanges.Item(sKey);
     const std::string sSearchKey = MadaSearchKey(sKey);
-    const std::string sOldLine = FindLine(sSearchKey);
+    const std::string sOldLine = FindLine(rewrite, sSearchKey);
     const char cField = sKey.empty() ? '0' : sKey.back();
     std::optional<JerkField> field;
     try {
@@ -135,7 +150,7 @@ LineUpdate UpdateJerkLine(std::string_view sKey) {
     }
     const std::string sNewLine =
         sOldLine.substr(0, field->nValue) + sNewValue + sOldLine.substr(field->nValueEnd);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+    if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
     LogRewrite("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
@@ -174,7 +189,7 @@ struct Rewrite {
     int nLines = 0;                        // lines replaced
 };
 
-Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress* pProgress) {
+Rewrite RewriteLines(const KeyedCollection& saveList, MadaRewrite& lines, SaveProgress* pProgress) {
     if (!g_bPreview) {
         g_oLog().Log("Starting to save!", true);
         g_oLog().Log("Changed: Variable = new value | old value", false);
@@ -189,12 +204,12 @@ Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress* pProgress) {
             const std::string sArray = ArrayNameOf(sKey);
             auto found = arrays.find(sArray);
             if (found == arrays.end()) {
-                found = arrays.emplace(sArray, UpdateMadaLine(sArray)).first;
+                found = arrays.emplace(sArray, UpdateMadaLine(lines, sArray)).first;
                 rewrite.nLines += found->second == LineUpdate::Rewritten ? 1 : 0;
             }
             result = found->second;
         } else {
-            result = UpdateMadaLine(sKey);
+            result = UpdateMadaLine(lines, sKey);
             rewrite.nLines += result == LineUpdate::Rewritten ? 1 : 0;
         }
         (result == LineUpdate::Rewritten ? rewrite.rewritten
@@ -208,23 +223,29 @@ Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress* pProgress) {
     return rewrite;
 }
 
-std::vector<std::string> Split(std::string_view sText) {
-    std::vector<std::string> lines;
-    std::size_t nFrom = 0;
+// How many lines of sNew differ from those of sOld; nullopt when the two differ in their number
+// of lines.
+std::optional<int> LinesChanged(std::string_view sOld, std::string_view sNew) {
+    int nChanged = 0;
     while (true) {
-        const std::size_t nLf = sText.find('\n', nFrom);
-        lines.emplace_back(sText.substr(nFrom, nLf - nFrom));
-        if (nLf == std::string_view::npos) {
-            return lines;
+        const std::size_t nOldLf = sOld.find('\n');
+        const std::size_t nNewLf = sNew.find('\n');
+        if ((nOldLf == std::string_view::npos) != (nNewLf == std::string_view::npos)) {
+            return std::nullopt;
         }
-        nFrom = nLf + 1;
+        nChanged += sOld.substr(0, nOldLf) != sNew.substr(0, nNewLf) ? 1 : 0;
+        if (nOldLf == std::string_view::npos) {
+            return nChanged;
+        }
+        sOld.remove_prefix(nOldLf + 1);
+        sNew.remove_prefix(nNewLf + 1);
     }
 }
 
 // The keys whose value the program's own reader does not find in the new text as meant: each
 // rewritten key its pending value, every other listed key the value read before. A rewrite that
 // joined, split or touched more lines than it replaced is named as well.
-std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view sNew,
+std::vector<std::string> KeysNotReadBack(const MadaKeyIndex& oldText, const MadaKeyIndex& newText,
                                          const Rewrite& rewrite) {
     const std::set<std::string> rewritten(rewrite.rewritten.begin(), rewrite.rewritten.end());
     std::vector<std::string> failed;
@@ -238,7 +259,7 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             bRewritten ? g_colMadaChanges.Item(sKey) : g_colMadaValues.Item(sKey);
         std::optional<std::string> value;
         try {
-            value = ReadMadaValue(sNew, sKey);
+            value = ReadMadaValue(newText, sKey);
         } catch (const RunTimeError&) {
             value.reset();
         }
@@ -246,7 +267,7 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             // A value the reader files differently from the text (upper case, blanks) counts
             // as unchanged when the old text reads the same.
             try {
-                value = ReadMadaValue(sOld, sKey) == value ? sMeant : *value;
+                value = ReadMadaValue(oldText, sKey) == value ? sMeant : *value;
             } catch (const RunTimeError&) {
                 value.reset();
             }
@@ -255,13 +276,8 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
             failed.push_back(sKey + " = " + sMeant);
         }
     }
-    const std::vector<std::string> oldLines = Split(sOld);
-    const std::vector<std::string> newLines = Split(sNew);
-    int nChanged = 0;
-    for (std::size_t i = 0; i < oldLines.size() && oldLines.size() == newLines.size(); ++i) {
-        nChanged += oldLines[i] != newLines[i] ? 1 : 0;
-    }
-    if (oldLines.size() != newLines.size() || nChanged > rewrite.nLines) {
+    const std::optional<int> nChanged = LinesChanged(oldText.Text(), newText.Text());
+    if (!nChanged || *nChanged > rewrite.nLines) {
         failed.push_back(T("VerifyOtherLines"));
     }
     return failed;
@@ -270,10 +286,12 @@ std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view
 // The keys whose value in the controller's file differs from the one sent.
 std::vector<std::string> KeysDiffering(std::string_view sSent, std::string_view sRead,
                                        const std::vector<std::string>& keys) {
+    const MadaKeyIndex sent{std::string(sSent)};
+    const MadaKeyIndex read{std::string(sRead)};
     std::vector<std::string> differing;
     for (const std::string& sKey : keys) {
         try {
-            if (ReadMadaValue(sSent, sKey) != ReadMadaValue(sRead, sKey)) {
+            if (ReadMadaValue(sent, sKey) != ReadMadaValue(read, sKey)) {
                 differing.push_back(sKey);
             }
         } catch (const RunTimeError&) {
@@ -386,20 +404,29 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
 }
 
 // The saved values become the values read, each moved to the end of the value map, and leave
-// the change list.
+// the change list. Keys compare without letter case, as in the collections.
 void CommitSavedValues(const std::vector<std::string>& keys) {
-    const std::set<std::string> saved(keys.begin(), keys.end());
-    KeyedCollection values;
-    for (const auto& entry : g_colMadaValues) {
-        if (entry.sKey.empty() || !saved.contains(entry.sKey)) {
-            values.Add(entry.sItem, entry.sKey);
-        }
+    std::set<std::string> saved;
+    for (const std::string& sKey : keys) {
+        saved.insert(UCase(sKey));
     }
+    // One pass over each collection: removing the keys one by one would index it afresh for
+    // each.
+    const auto without = [&saved](const KeyedCollection& col) {
+        KeyedCollection rest;
+        for (const auto& entry : col) {
+            if (entry.sKey.empty() || !saved.contains(UCase(entry.sKey))) {
+                rest.Add(entry.sItem, entry.sKey);
+            }
+        }
+        return rest;
+    };
+    KeyedCollection values = without(g_colMadaValues);
     for (const std::string& sKey : keys) {
         values.Add(g_colMadaChanges.Item(sKey), sKey);
-        g_colMadaChanges.RemoveIfPresent(sKey);
     }
     g_colMadaValues = std::move(values);
+    g_colMadaChanges = without(g_colMadaChanges);
 }
 
 // Pending changes of keys in no INI list cannot be saved and are dropped, as before.
@@ -425,11 +452,11 @@ void ReportNotRewritten(const std::vector<std::string>& keys) {
 
 bool WriteBack(const KeyedCollection& saveList) {
     SaveProgress progress(saveList.Count(), true);
-    const std::string sOld = g_sMachineDat;
-    const Rewrite rewrite = RewriteLines(saveList, &progress);
     // Until the controller holds the new text, the program's text stays the controller's.
-    const std::string sNew = std::move(g_sMachineDat);
-    g_sMachineDat = sOld;
+    const std::string sOld = g_sMachineDat;
+    const MadaKeyIndex& oldText = MachineDatIndex();
+    MadaRewrite lines(oldText);
+    const Rewrite rewrite = RewriteLines(saveList, lines, &progress);
     if (rewrite.rewritten.empty()) {
         CommitSavedValues(rewrite.withoutLine);
         if (rewrite.notRewritten.empty()) {
@@ -439,7 +466,9 @@ bool WriteBack(const KeyedCollection& saveList) {
         ReportNotRewritten(rewrite.notRewritten);
         return g_colMadaChanges.Empty();
     }
-    if (const std::vector<std::string> failed = KeysNotReadBack(sOld, sNew, rewrite);
+    MadaKeyIndex newText(lines.Text());
+    const std::string& sNew = newText.Text();
+    if (const std::vector<std::string> failed = KeysNotReadBack(oldText, newText, rewrite);
         !failed.empty()) {
         const std::string sMessage = Paragraphs(T("VerifyFailedBeforeSend"), KeyList(failed));
         ErrorBox(sMessage);
@@ -450,6 +479,7 @@ bool WriteBack(const KeyedCollection& saveList) {
         return false;
     }
     g_sMachineDat = sNew;
+    KeepMachineDatIndex(std::move(newText));
     const std::set<std::string> notSaved(rewrite.notRewritten.begin(), rewrite.notRewritten.end());
     std::vector<std::string> saved;
     for (const auto& entry : saveList) {
@@ -518,12 +548,13 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
 
 // After a backup went back into the controller the value map follows the file.
 void RereadValues() {
+    const MadaKeyIndex& text = MachineDatIndex();
     for (const std::string& sKey : ListedKeys()) {
         if (!KeyExists(g_colMadaValues, sKey)) {
             continue;
         }
         try {
-            if (std::optional<std::string> value = ReadMadaValue(g_sMachineDat, sKey)) {
+            if (std::optional<std::string> value = ReadMadaValue(text, sKey)) {
                 g_colMadaValues.Remove(sKey);
                 g_colMadaValues.Add(std::move(*value), sKey);
             }
@@ -559,31 +590,31 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 
 std::vector<LinePreview> PreviewSave() {
     const std::string sOld = g_sMachineDat;
+    MadaRewrite lines(MachineDatIndex());
     g_bPreview = true;
-    RewriteLines(BuildSaveList(), nullptr);
+    RewriteLines(BuildSaveList(), lines, nullptr);
     g_bPreview = false;
-    const std::string sNew = std::move(g_sMachineDat);
-    g_sMachineDat = sOld;
+    const std::string sNew = lines.Text();
     const std::vector<std::string> oldLines = Split(sOld);
     const std::vector<std::string> newLines = Split(sNew);
-    std::vector<LinePreview> lines;
+    std::vector<LinePreview> preview;
     for (std::size_t i = 0; i < oldLines.size() && i < newLines.size(); ++i) {
         if (oldLines[i] != newLines[i]) {
             const auto withoutCr = [](const std::string& s) {
                 return s.ends_with('\r') ? s.substr(0, s.size() - 1) : s;
             };
-            lines.push_back(
+            preview.push_back(
                 {static_cast<int>(i) + 1, withoutCr(oldLines[i]), withoutCr(newLines[i])});
         }
     }
-    return lines;
+    return preview;
 }
 
-LineUpdate UpdateMadaLine(std::string_view sKey) {
+LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (InStr(sKey, "$JERK_MA") > 0) {
-        return UpdateJerkLine(sKey);
+        return UpdateJerkLine(rewrite, sKey);
     }
-    return UpdatePlainLine(sKey);
+    return UpdatePlainLine(rewrite, sKey);
 }
 
 bool SaveMachineData(bool bNoQuestion) {

@@ -8,6 +8,8 @@
 
 namespace morvane {
 
+class MadaRewrite;
+
 // True when every pending change was saved. Nothing reaches the controller unless every pending
 // value passes its definition's checks, the rewritten text reads back as meant, the controller's
 // file is still the one the program read and the interlocks hold at the moment of the write; the
@@ -33,9 +35,10 @@ std::vector<LinePreview> PreviewSave();
 
 enum class LineUpdate { Rewritten, NoLine, NotRewritten };
 
-// Rewrites the line of one changed variable in g_sMachineDat with its pending value (for a
-// bit-string array, with the bit string of its current elements) and logs the change. Motor
-// types have no line (NoLine); a key whose line is missing or cannot be rebuilt changes nothing.
-LineUpdate UpdateMadaLine(std::string_view sKey);
+// Rewrites the line of one changed variable in the rewrite of g_sMachineDat with its pending
+// value (for a bit-string array, with the bit string of its current elements) and logs the
+// change. Motor types have no line (NoLine); a key whose line is missing or cannot be rebuilt
+// changes nothing.
+LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey);
 
 } // namespace morvane

@@ -42,6 +42,22 @@ protected:
         EXPECT_FALSE(g_colMadaChanges.Empty());
     }
     std::string LastBox() const { return ui.boxes.empty() ? "" : ui.boxes.back().sText; }
+    // The tool started on sText as the controller's file.
+    void StartOn(const std::string& sText) {
+        StartTool();
+        g_sMachineDat = sText;
+        dir.Write("controller/R1/$MACHINE.DAT", sText);
+    }
+    // Yes to the question: the save is refused before anything is sent, naming sNamed.
+    void ExpectRefusedBeforeSending(const std::string& sText, const std::string& sNamed) {
+        ui.Answer(MsgAnswer::Yes);
+        ui.Answer(MsgAnswer::OK);
+        EXPECT_FALSE(SaveMachineData(false));
+        EXPECT_THAT(LastBox(), HasSubstr(T("VerifyFailedBeforeSend")));
+        EXPECT_THAT(LastBox(), HasSubstr(sNamed));
+        EXPECT_EQ(ControllerFile(), sText);
+        EXPECT_THAT(Journal(), IsEmpty());
+    }
 };
 
 // An operator turns the mode selector or starts a program while the question stands open: the
@@ -201,21 +217,26 @@ TEST_F(GuardedSaveTest, RewriteThatWouldLoseAnotherValueIsNotSent) {
     const std::string sShared =
         WithLine(WithLine(TestMachineDat(), "$CURR_COM_EX[6]=", ";moved"),
                  "$RAT_MOT_AX[12]=", "$RAT_MOT_AX[12]={N 1,D 1} $CURR_COM_EX[6]=106");
-    StartTool();
-    g_sMachineDat = sShared;
-    dir.Write("controller/R1/$MACHINE.DAT", sShared);
+    StartOn(sShared);
     Change("$RAT_MOT_AX[12]", "{N 4,D 1}");
-    ui.Answer(MsgAnswer::Yes);
-    ui.Answer(MsgAnswer::OK);
 
-    EXPECT_FALSE(SaveMachineData(false));
-
-    EXPECT_THAT(LastBox(), HasSubstr(T("VerifyFailedBeforeSend")));
-    EXPECT_THAT(LastBox(), HasSubstr("$CURR_COM_EX[12]"));
-    EXPECT_EQ(ControllerFile(), sShared);
-    EXPECT_THAT(Journal(), IsEmpty());
+    ExpectRefusedBeforeSending(sShared, "$CURR_COM_EX[12]");
     EXPECT_EQ(g_sMachineDat, sShared);
     EXPECT_EQ(g_colMadaChanges.Count(), 1);
+}
+
+// Two variables on one line, both changed: the first rewrite takes the second one's place
+// away. The second is not written into a later line of its name that reading never showed.
+TEST_F(GuardedSaveTest, ChangeWhoseLineAnotherRewriteTookAwayIsNotWrittenElsewhere) {
+    const std::string sShared =
+        WithLine(WithLine(TestMachineDat(), "$CURR_COM_EX[6]=", "$CURR_COM_EX[6]=199"),
+                 "$RAT_MOT_AX[12]=", "$RAT_MOT_AX[12]={N 1,D 1} $CURR_COM_EX[6]=106");
+    StartOn(sShared);
+    Change("$RAT_MOT_AX[12]", "{N 4,D 1}");
+    Change("$CURR_COM_EX[12]", "150");
+
+    ExpectRefusedBeforeSending(sShared, "$CURR_COM_EX[12]");
+    EXPECT_EQ(g_colMadaChanges.Count(), 2);
 }
 
 // A write that lands altered: the old file goes back, the submit runs again, the change stays.

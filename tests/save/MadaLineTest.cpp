@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "grids/ChangeLists.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaReader.h"
+#include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "save/MadaSave.h"
 #include "tests/save/SaveFixture.h"
@@ -125,8 +127,10 @@ TEST_P(MadaLineTest, RewritesOrKeepsTheLine) {
     }
     g_colMadaChanges.Add(c.sNewValue, c.sKey);
 
-    EXPECT_EQ(UpdateMadaLine(c.sKey), c.result);
+    MadaRewrite rewrite(MachineDatIndex());
+    EXPECT_EQ(UpdateMadaLine(rewrite, c.sKey), c.result);
 
+    g_sMachineDat = rewrite.Text();
     EXPECT_EQ(g_sMachineDat, c.sExpectedText);
     // The reader finds what was written.
     if (c.result == LineUpdate::Rewritten && !c.sKey.starts_with("$EX_AX_ASYNC")) {
