@@ -56,8 +56,9 @@ std::string ResolveIniPath(std::string_view sPath) {
     return FromPath((ToPath(g_sIniFile).parent_path() / path).lexically_normal());
 }
 
-void LoadPaths() {
-    g_sMadaPath = FolderFromIni("BNXMadaPath", DataHome() + "morvane/Mada/");
+void LoadPaths(std::string_view sMadaFolder) {
+    g_sMadaPath = sMadaFolder.empty() ? FolderFromIni("BNXMadaPath", DataHome() + "morvane/Mada/")
+                                      : WithSlash(std::string(sMadaFolder));
     g_sArchivePath = FolderFromIni("ArchivePath", HomeFolder());
 }
 

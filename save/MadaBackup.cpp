@@ -75,7 +75,8 @@ fs::path NewBackupPath(const fs::path& folder) {
     return path;
 }
 
-void RemoveOldBackups(const fs::path& folder) {
+// The backups of the folder, oldest first.
+std::vector<BackupName> BackupsOldestFirst(const fs::path& folder) {
     std::vector<BackupName> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -84,13 +85,19 @@ void RemoveOldBackups(const fs::path& folder) {
             names.push_back(std::move(name));
         }
     }
-    if (names.size() <= static_cast<std::size_t>(kKeptMadaBackups)) {
-        return;
-    }
     std::sort(names.begin(), names.end(), [](const BackupName& a, const BackupName& b) {
         return a.sStamp != b.sStamp ? a.sStamp < b.sStamp : a.nSerial < b.nSerial;
     });
+    return names;
+}
+
+void RemoveOldBackups(const fs::path& folder) {
+    const std::vector<BackupName> names = BackupsOldestFirst(folder);
+    if (names.size() <= static_cast<std::size_t>(kKeptMadaBackups)) {
+        return;
+    }
     const std::size_t nRemove = names.size() - static_cast<std::size_t>(kKeptMadaBackups);
+    std::error_code ec;
     for (std::size_t i = 0; i < nRemove; ++i) {
         fs::remove(names[i].path, ec);
     }
@@ -126,6 +133,14 @@ bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std
     }
     RemoveOldBackups(folder);
     return true;
+}
+
+std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder) {
+    std::vector<std::string> paths;
+    for (const BackupName& name : BackupsOldestFirst(ToPath(sMadaFolder) / "backup")) {
+        paths.insert(paths.begin(), FromPath(name.path));
+    }
+    return paths;
 }
 
 } // namespace morvane

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -13,5 +14,7 @@ inline constexpr int kKeptMadaBackups = 20;
 // oldest backups beyond the kept number. The machine-data folder itself is never created. On
 // failure False, the reason in sError, and the existing backups untouched.
 bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError);
+// The paths of the backups in sMadaFolder, newest first; none when the folder has none.
+std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder);
 
 } // namespace morvane

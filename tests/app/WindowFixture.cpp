@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "common/SingleInstance.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"

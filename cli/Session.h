@@ -1,0 +1,21 @@
+// One run's start-up without a window: INI file, folders, language, the controller connection,
+// its machine data, the INI lists read out of it, the controller type and the definitions.
+#pragma once
+
+#include <string>
+
+#include "cli/CliOptions.h"
+
+namespace morvane {
+
+// sProgramDir holds the installation's Morvan.ini and texts/. kExitDone when the machine data
+// is loaded; else the exit status, after a message: kExitNoConnection when the controller
+// cannot be reached, kExitRefused for a missing INI or unreadable machine data.
+int OpenSession(const CliOptions& options, const std::string& sProgramDir);
+// Releases the controller.
+void CloseSession();
+
+// The language texts of the installation, also for commands that need no controller.
+void LoadCliTexts(const CliOptions& options, const std::string& sProgramDir);
+
+} // namespace morvane
