@@ -10,7 +10,8 @@ namespace morvane {
 
 // sProgramDir holds the installation's Morvan.ini and texts/. kExitDone when the machine data
 // is loaded; else the exit status, after a message: kExitNoConnection when the controller
-// cannot be reached, kExitRefused for a missing INI or unreadable machine data.
+// cannot be reached, kExitRefused for a missing INI or unreadable machine data. Every command
+// needs the controller: the controller type chooses the definitions, the servo file's too.
 int OpenSession(const CliOptions& options, const std::string& sProgramDir);
 // Releases the controller.
 void CloseSession();

@@ -81,18 +81,11 @@ bool EditTexts(const HeadlessGrids& grids, std::string_view sValue, std::string&
 
 } // namespace
 
-bool EnterValue(HeadlessGrids& grids, std::string_view sKey, std::string_view sValue,
-                std::string& sReason) {
-    const std::vector<GridCell> cells = CollectCells(grids, "all");
-    const GridCell* pCell = FindCell(cells, sKey);
-    if (!pCell) {
-        sReason = "no grid shows " + std::string(sKey) + " (unknown key or inactive axis)";
-        return false;
-    }
-    EnterCell(grids, *pCell);
+bool EnterIntoCurrentCell(HeadlessGrids& grids, std::string_view sLabel, std::string_view sValue,
+                          std::string& sReason) {
     StartCellEdit();
     if (!g_oChangeControl) {
-        sReason = "the editor does not open on " + pCell->sKey;
+        sReason = "the editor does not open on " + std::string(sLabel);
         return false;
     }
     std::string sText;
@@ -109,6 +102,18 @@ bool EnterValue(HeadlessGrids& grids, std::string_view sKey, std::string_view sV
         return false;
     }
     return true;
+}
+
+bool EnterValue(HeadlessGrids& grids, std::string_view sKey, std::string_view sValue,
+                std::string& sReason) {
+    const std::vector<GridCell> cells = CollectCells(grids, "all");
+    const GridCell* pCell = FindCell(cells, sKey);
+    if (!pCell) {
+        sReason = "no grid shows " + std::string(sKey) + " (unknown key or inactive axis)";
+        return false;
+    }
+    EnterCell(grids, *pCell);
+    return EnterIntoCurrentCell(grids, pCell->sKey, sValue, sReason);
 }
 
 } // namespace morvane

@@ -14,5 +14,8 @@ namespace morvane {
 // does not open on it, the value is not one the edit control takes, or the editor refused it.
 bool EnterValue(HeadlessGrids& grids, std::string_view sKey, std::string_view sValue,
                 std::string& sReason);
+// The same for the current cell of the current tab, named sLabel in the reason.
+bool EnterIntoCurrentCell(HeadlessGrids& grids, std::string_view sLabel, std::string_view sValue,
+                          std::string& sReason);
 
 } // namespace morvane

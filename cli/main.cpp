@@ -11,6 +11,7 @@
 #include "cli/CliUi.h"
 #include "cli/CommandContext.h"
 #include "cli/HeadlessGrids.h"
+#include "cli/ServoCommands.h"
 #include "cli/Session.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommands.h"
@@ -30,8 +31,8 @@ struct NamedCommand {
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"status", RunStatus}, {"show", RunShow},       {"get", RunGet},
-    {"set", RunSet},       {"backups", RunBackups},
+    {"status", RunStatus}, {"show", RunShow},   {"get", RunGet},
+    {"set", RunSet},       {"servo", RunServo}, {"backups", RunBackups},
 };
 
 std::string ProgramDir() {
@@ -46,7 +47,7 @@ int Usage(const std::string& sError) {
     return kExitUsage;
 }
 
-int RunCommand(const CliOptions& options, Command run) {
+int RunCommand(const CliOptions& options, const NamedCommand& command) {
     CliUi ui(options.bYes);
     SetUi(&ui);
     SetExitProgram([](bool) { Ui().EndProgram(); });
@@ -57,7 +58,7 @@ int RunCommand(const CliOptions& options, Command run) {
     int nStatus = OpenSession(options, sProgramDir);
     if (nStatus == kExitDone) {
         CommandContext context{options, ui, grids};
-        nStatus = run(context);
+        nStatus = command.run(context);
         CloseSession();
     }
     SetGridPort(nullptr);
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     }
     for (const NamedCommand& command : kCommands) {
         if (options.sCommand == command.pszName) {
-            return RunCommand(options, command.run);
+            return RunCommand(options, command);
         }
     }
     return Usage("unknown command " + options.sCommand);
