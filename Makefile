@@ -48,7 +48,7 @@ test: build build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 format:
-	find app common config madata grids save servo controller log tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find app cli common config madata grids save servo controller log tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 bench: build
 	$(BUILD)/bench/morvane_bench

@@ -15,7 +15,7 @@ struct CommandHelp {
 constexpr std::array<CommandHelp, 13> kCommands = {{
     {"status", "status\n  Connection, controller and robot type, machine-data version, and each\n"
                "  interlock with whether a save would be allowed."},
-    {"show", "show [general|main|external|kinematics|all] [--long]\n"
+    {"show", "show [general|main|external|kinematics|servo FILE|all] [--long]\n"
              "  The grid contents: variable, element, key, value, unit, type, default, fixed\n"
              "  value, min, max; the descriptions with --long. Default: all."},
     {"get", "get KEY...\n  The values as read from the machine data, e.g. $RAT_MOT_AX[7],\n"

@@ -71,14 +71,6 @@ std::string ServoValueFault(const std::string& sName) {
     return {};
 }
 
-int Show(CommandContext& context, const std::string& sPath) {
-    if (!OpenServoFile(sPath)) {
-        return kExitRefused;
-    }
-    PrintRecords(ParameterRecords(), context.options.bJson);
-    return kExitDone;
-}
-
 int Check(CommandContext& context, const std::string& sPath) {
     if (!OpenServoFile(sPath)) {
         return kExitRefused;
@@ -164,11 +156,20 @@ int Calc(CommandContext& context) {
 
 } // namespace
 
+int ShowServoFile(CommandContext& context, const std::string& sPath) {
+    if (!OpenServoFile(sPath)) {
+        return kExitRefused;
+    }
+    PrintRecords(ParameterRecords(), context.options.bJson);
+    return kExitDone;
+}
+
 int RunServo(CommandContext& context) {
     const std::vector<std::string>& operands = context.options.operands;
     const std::string sAction = operands.empty() ? std::string() : operands.front();
     if ((sAction == "show" || sAction == "check") && operands.size() == 2) {
-        return sAction == "show" ? Show(context, operands[1]) : Check(context, operands[1]);
+        return sAction == "show" ? ShowServoFile(context, operands[1])
+                                 : Check(context, operands[1]);
     }
     if (sAction == "calc") {
         return Calc(context);

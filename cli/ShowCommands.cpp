@@ -2,6 +2,7 @@
 
 #include "cli/GridCells.h"
 #include "cli/Output.h"
+#include "cli/ServoCommands.h"
 #include "common/RunTimeError.h"
 #include "config/LanguageText.h"
 #include "grids/ChangeLists.h"
@@ -30,10 +31,14 @@ std::vector<std::string> CellRow(const GridCell& cell, bool bLong) {
 } // namespace
 
 int RunShow(CommandContext& context) {
-    const std::string sSection =
-        context.options.operands.empty() ? "all" : context.options.operands.front();
-    if (context.options.operands.size() > 1 || !IsSection(sSection)) {
-        PrintMessage("error: show takes one of general, main, external, kinematics, all");
+    const std::vector<std::string>& operands = context.options.operands;
+    const std::string sSection = operands.empty() ? "all" : operands.front();
+    if (sSection == "servo" && operands.size() == 2) {
+        return ShowServoFile(context, operands[1]);
+    }
+    if (operands.size() > 1 || !IsSection(sSection)) {
+        PrintMessage("error: show takes one of general, main, external, kinematics, all, "
+                     "servo FILE");
         return kExitUsage;
     }
     Records records;

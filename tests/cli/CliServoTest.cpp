@@ -28,6 +28,7 @@ TEST_F(ServoTest, ShowListsEveryParameterOfTheFileWithItsLimits) {
     EXPECT_EQ(Value(result, "PI1050"), "10");
     EXPECT_EQ(Value(result, "CLine2"), "\"VRQ-TYPE: VRQ_20A\"");
     EXPECT_NE(result.sOut.find("\"max\": \"65535\""), std::string::npos) << result.sOut;
+    EXPECT_EQ(Run({"show", "servo", (mada / "MG_45.servo").string(), "--json"}).sOut, result.sOut);
 }
 
 TEST_F(ServoTest, CheckListsEveryValueTheFileCouldNotBeWrittenWith) {

@@ -81,6 +81,17 @@ TEST_F(SetTest, EachRefusedValueIsNamedAndTheOthersStillShow) {
     EXPECT_EQ(MachineDat(), sBefore);
 }
 
+TEST_F(SetTest, TheCoresMessagesComeInTheChosenLanguage) {
+    const CliResult result =
+        Run({"--lang", "de", "set", "$CURR_LIM[7]=abc", "$CURR_LIM[8]=95", "--save"});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_TRUE(Contains(result.sErr, "Bitte eine Zahl eingeben.")) << result.sErr;
+    const CliResult save = Run({"--lang", "de", "set", "$CURR_LIM[8]=95", "--save"});
+    EXPECT_EQ(save.nStatus, 1);
+    EXPECT_TRUE(Contains(save.sErr, "Die Maschinendaten haben ungespeicherte Änderungen."))
+        << save.sErr;
+}
+
 TEST_F(SetTest, YesAnswersTheEditorsQuestionsAndItsFollowUpsAreCredited) {
     const CliResult result = Run({"set", "$EX_AX_NUM=1", "$CURR_LIM[8]=50", "--yes", "--json"});
     // Axis 8 left the grid with the axis count, so its value is refused after the follow-ups.
@@ -116,6 +127,8 @@ TEST_F(SetTest, SaveRewritesExactlyTheChangedLinesAndKeepsABackup) {
         {"set", "$CURR_LIM[7]=95", "$JERK_MA.AX.E2=9000", "$BRK_MODE_BIT3=1", "--save", "--yes"});
     ASSERT_EQ(result.nStatus, 0) << result.sErr;
     EXPECT_TRUE(Contains(result.sErr, "The machine data have been saved.")) << result.sErr;
+    // Standard error is no terminal here: no progress bar is drawn into it.
+    EXPECT_FALSE(Contains(result.sErr, "\r")) << result.sErr;
     const std::vector<std::string> changed = ChangedLines(sBefore, MachineDat());
     ASSERT_EQ(changed.size(), 3U);
     EXPECT_TRUE(changed[0].starts_with("BIN $BRK_MODE='B0101' ;bit0")) << changed[0];
