@@ -3,9 +3,11 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 DEMO       ?= demo-work
-PACKAGES   := qt6-base-dev libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format
+# dpkg-dev, file: the package's dependencies from its shared libraries; lintian: its checks.
+PACKAGES   := qt6-base-dev libsqlite3-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
+              dpkg-dev file lintian
 
-.PHONY: all setup build build-asan run test test-asan reset-demo format screenshots bench clean
+.PHONY: all setup build build-asan run test test-asan reset-demo format screenshots bench deb clean
 
 all: build
 
@@ -46,6 +48,12 @@ screenshots: build
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD)/deb/morvane_<version>_<arch>.deb, checked by lintian.
+deb: build
+	rm -f $(BUILD)/deb/morvane_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/deb/morvane_*.deb
 
 format:
 	find app cli common config madata grids save servo controller log tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

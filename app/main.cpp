@@ -1,7 +1,7 @@
-// Entry point of the service tool: options, language texts, the Qt side of the Ui port and
-// the start sequence, then the event loop.
+// Entry point of the service tool: options (answered without a display when they only ask for
+// help or the version), the installation data, the controller image, language texts, the Qt
+// side of the Ui port and the start sequence, then the event loop.
 #include <QApplication>
-#include <QDir>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,30 +12,56 @@
 #include "app/QtUi.h"
 #include "app/StartOptions.h"
 #include "app/Startup.h"
+#include "config/ControllerImage.h"
 #include "config/LanguageText.h"
+#include "config/Paths.h"
 #include "controller/ControllerConnection.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
     std::vector<std::string> args;
-    for (int i = 1; i < arguments.size(); ++i) {
-        args.push_back(morvane::FromQt(arguments[i]));
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(morvane::Utf8ToCp1252(argv[i]));
     }
     morvane::StartOptions options;
     std::string sError;
     if (!morvane::ParseStartOptions(args, options, sError)) {
-        std::fprintf(stderr,
-                     "morvane: %s\nusage: morvane [--controller DIR] [--ini FILE] [--mada DIR] "
-                     "[--lang CODE] [--windowed]\n",
-                     sError.c_str());
+        std::fprintf(stderr, "morvane: %s\n%s", morvane::Cp1252ToUtf8(sError).c_str(),
+                     morvane::UsageText().c_str());
         return 2;
     }
-    const std::string sProgramDir = morvane::FromQt(QApplication::applicationDirPath());
-    if (options.sIniFile.empty()) {
-        options.sIniFile = sProgramDir + "/Morvan.ini";
+    if (options.bHelp) {
+        std::fputs(morvane::UsageText().c_str(), stdout);
+        return 0;
     }
-    morvane::LoadLanguageTexts(sProgramDir + "/texts/", morvane::ChooseLanguage(options.sLanguage));
+    if (options.bVersion) {
+        std::puts("morvane " MORVANE_VERSION);
+        return 0;
+    }
+
+    // Qt reads no options of its own from the command line; QT_QPA_PLATFORM and the like work.
+    int nQtArgc = 1;
+    QApplication app(nQtArgc, argv);
+    const std::string sDataFolder =
+        morvane::FindDataFolder(morvane::FromQt(QApplication::applicationDirPath()));
+    if (options.sIniFile.empty()) {
+        options.sIniFile = sDataFolder + "Morvan.ini";
+    }
+    morvane::LoadLanguageTexts(sDataFolder + "texts/", morvane::ChooseLanguage(options.sLanguage));
+    std::string sStartNotice;
+    if (options.sControllerDir.empty()) {
+        const morvane::ControllerImageChoice choice =
+            morvane::ChooseControllerImage(options.sIniFile, sDataFolder);
+        if (!choice.sError.empty()) {
+            std::fprintf(stderr, "morvane: %s\n", morvane::Cp1252ToUtf8(choice.sError).c_str());
+        }
+        options.sControllerDir = choice.sImageDir;
+        if (choice.bDemoCopy) {
+            sStartNotice = morvane::T("DemoControllerCopy") + ": " + choice.sImageDir;
+            if (options.sMadaDir.empty()) {
+                options.sMadaDir = choice.sMadaDir;
+            }
+        }
+    }
     if (!options.sControllerDir.empty()) {
         morvane::SetControllerImage(options.sControllerDir);
     }
@@ -45,6 +71,6 @@ int main(int argc, char** argv) {
     morvane::InstallExitProgram();
     morvane::ConfExtAx window(options);
     ui.SetMainWindow(&window);
-    morvane::Main(window);
+    morvane::Main(window, sStartNotice);
     return QApplication::exec();
 }

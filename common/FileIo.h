@@ -18,10 +18,14 @@ std::optional<KeyedCollection> ReadFileLines(std::string_view sPath);
 // Replaces the file by sText followed by CR LF. On failure an error box with the reason
 // through the Ui port, and False; the old file is then unchanged.
 bool WriteWholeFile(std::string_view sPath, std::string_view sText);
-// Replaces the file by exactly these bytes, atomically. On failure False and the reason in
-// *psError (when given); no box.
+// Replaces the file by exactly these bytes, atomically: a temporary in the same folder, flushed,
+// renamed over the file, the folder flushed after it. A file or folder without write permission
+// for its owner is not written. Temporaries of killed runs in that folder are removed first. On
+// failure False and the reason in *psError (when given); no box.
 bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes,
                            std::string* psError = nullptr);
+// A temporary of ReplaceFileAtomically: listings of a folder leave such names out.
+bool IsTemporaryFileName(std::string_view sName);
 bool FileExists(std::string_view sPath);
 // A file without write permission for its owner counts as read-only.
 bool IsReadOnly(std::string_view sPath);

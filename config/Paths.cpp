@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/CodePage.h"
+#include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "config/IniFile.h"
 
@@ -15,13 +16,6 @@ std::string g_sMadaPath;
 std::string g_sArchivePath;
 
 namespace {
-
-std::string WithSlash(std::string s) {
-    if (s.empty() || s.back() != '/') {
-        s += '/';
-    }
-    return s;
-}
 
 std::string HomeFolder() {
     const char* pHome = std::getenv("HOME");
@@ -41,6 +35,10 @@ std::string DataHome() {
     return WithSlash(HomeFolder()) + ".local/share/";
 }
 
+std::string DefaultMadaPath() {
+    return UserDataFolder() + "Mada/";
+}
+
 std::string FolderFromIni(std::string_view sKey, const std::string& sDefault) {
     const std::string sValue = Trim(ReadIniValue("FILES", sKey));
     return WithSlash(sValue.empty() ? sDefault : ResolveIniPath(sValue));
@@ -49,17 +47,50 @@ std::string FolderFromIni(std::string_view sKey, const std::string& sDefault) {
 } // namespace
 
 std::string ResolveIniPath(std::string_view sPath) {
+    return ResolveIniPath(sPath, g_sIniFile);
+}
+
+std::string ResolveIniPath(std::string_view sPath, std::string_view sIniFile) {
     const std::filesystem::path path = ToPath(sPath);
     if (sPath.empty() || path.is_absolute()) {
         return std::string(sPath);
     }
-    return FromPath((ToPath(g_sIniFile).parent_path() / path).lexically_normal());
+    return FromPath((ToPath(sIniFile).parent_path() / path).lexically_normal());
+}
+
+std::string WithSlash(std::string sFolder) {
+    if (sFolder.empty() || sFolder.back() != '/') {
+        sFolder += '/';
+    }
+    return sFolder;
+}
+
+std::string UserDataFolder() {
+    return DataHome() + "morvane/";
+}
+
+std::string FindDataFolder(std::string_view sProgramDir) {
+    const std::string sBeside = WithSlash(std::string(sProgramDir));
+    if (FileExists(sBeside + "Morvan.ini")) {
+        return sBeside;
+    }
+    // Installed with the GNU layout (bin/ and share/ under one prefix); the build refuses any
+    // other, so that this relative step always holds.
+    return WithSlash(FromPath((ToPath(sBeside) / "../share/morvane").lexically_normal()));
 }
 
 void LoadPaths(std::string_view sMadaFolder) {
-    g_sMadaPath = sMadaFolder.empty() ? FolderFromIni("BNXMadaPath", DataHome() + "morvane/Mada/")
+    g_sMadaPath = sMadaFolder.empty() ? FolderFromIni("BNXMadaPath", DefaultMadaPath())
                                       : WithSlash(std::string(sMadaFolder));
     g_sArchivePath = FolderFromIni("ArchivePath", HomeFolder());
+}
+
+void CreateDefaultMadaFolder() {
+    // The program's own folder is made on first use; a folder the INI names must be there.
+    if (g_sMadaPath == DefaultMadaPath()) {
+        std::error_code ec;
+        std::filesystem::create_directories(ToPath(g_sMadaPath), ec);
+    }
 }
 
 } // namespace morvane

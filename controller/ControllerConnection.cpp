@@ -152,6 +152,10 @@ bool DownloadTextToController(std::string_view sFileName, std::string_view sText
     return Trell().DownLoadMemToRobot(sFileName, sText, 15000, false);
 }
 
+std::string ControllerErrorCause() {
+    return g_oTrell ? g_oTrell->TrellCause() : std::string();
+}
+
 std::string GetTempFolder() {
     std::filesystem::path folder;
     const char* pCache = std::getenv("XDG_CACHE_HOME");

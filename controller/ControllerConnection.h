@@ -31,6 +31,8 @@ bool UploadFileToText(std::string_view sFile, std::string& sText);
 // sText = the controller file's text, "" on any failure (nothing shown).
 void LoadControllerFile(std::string_view sFile, std::string& sText);
 bool DownloadTextToController(std::string_view sFileName, std::string_view sText);
+// The cause the server gave for its last failure, "" when it gave none.
+std::string ControllerErrorCause();
 // The user's templates folder, ending with "/"; created when missing.
 std::string GetTempFolder();
 

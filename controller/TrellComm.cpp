@@ -49,6 +49,7 @@ bool cTrellComm::Fail(ServerObject* oServer) {
 }
 
 void cTrellComm::HandleLastError(ServerObject* oServer) {
+    m_sLastCause.clear();
     if (!oServer) {
         return;
     }
@@ -76,6 +77,7 @@ void cTrellComm::HandleLastError(ServerObject* oServer) {
         s += " , varDBParams(" + std::to_string(i) + ") =" + r->varDBParams[i];
     }
     m_sLastError = std::move(s);
+    m_sLastCause = r->bstrCause;
 }
 
 bool cTrellComm::Init(TrellParent* oParent) {

@@ -71,6 +71,8 @@ public:
 
     bool TrellIsConnected() const { return m_bConnected; }
     const std::string& TrellError() const { return m_sLastError; }
+    // The cause alone of the last error the server described, for a user's message.
+    const std::string& TrellCause() const { return m_sLastCause; }
 
     static void Str2ByteArray(std::string_view StringIn, ByteArray& ByteArray);
     // The bytes as text, up to the first NUL.
@@ -109,6 +111,7 @@ private:
         m_AdviseMessage;
     std::string m_sConnectName;
     std::string m_sLastError;
+    std::string m_sLastCause;
     bool m_bConnected = false;
     KeyedCollection m_colSubscriptions;             // variable name -> subscription number
     std::vector<KeyedCollection> m_arrSubscription; // index = subscription number

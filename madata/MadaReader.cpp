@@ -9,6 +9,7 @@
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
+#include "madata/MadaFileKey.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 #include "madata/VariableKeys.h"
@@ -33,37 +34,10 @@ int ItemIndex(std::string_view sItem) {
     return d == std::floor(d) && std::fabs(d) < 1e6 ? static_cast<int>(d) : 0;
 }
 
-std::string FoundValue(const std::string& sKey) {
-    return GetLineValue(GetLineFromKey(g_sMachineDat, sKey));
-}
-
 void ReadItem(const std::string& sItem) {
-    const int n = ItemIndex(sItem);
-    const std::string sBase = sItem.substr(0, sItem.find('['));
-    const bool bExternal = n >= 7 && n <= 12;
-    std::string sValue;
-    if (sItem.starts_with("$SERVOFILE")) {
-        sValue = FoundValue("SERVOFILE" + std::to_string(n) + "[]=");
-    } else if (sItem.starts_with("$CURR_COM_EX") || sItem.starts_with("$INC_EXTAX")) {
-        if (!bExternal) {
-            return;
-        }
-        sValue = FoundValue(sBase + "[" + std::to_string(n - 6) + "]=");
-    } else if (sItem.starts_with("$ASYNC_T1_FAST") || sItem.starts_with("$EX_AX_ASYNC") ||
-               sItem.starts_with("$ASYNC_EX_AX_DECOUPLE")) {
-        if (!bExternal) {
-            return;
-        }
-        sValue = std::to_string(Get_Bin_Bit(FoundValue(sBase + "="), n - 6));
-    } else if (sItem.starts_with("MOTORTYPE")) {
-        sValue = "NONE";
-    } else if (sItem.starts_with("$JERK_MA.AX.E")) {
-        sValue = GetJerkComponent(GetLineFromKey(g_sMachineDat, "$JERK_MA"),
-                                  std::string_view(sItem).substr(sItem.size() - 2));
-    } else {
-        sValue = FoundValue(sItem + "=");
+    if (std::optional<std::string> value = ReadMadaValue(g_sMachineDat, sItem)) {
+        g_colMadaValues.Add(std::move(*value), sItem);
     }
-    g_colMadaValues.Add(sValue, sItem);
 }
 
 bool ReadSectionOnce(std::string_view sSection, bool& bRead) {
@@ -76,6 +50,27 @@ bool ReadSectionOnce(std::string_view sSection, bool& bRead) {
 }
 
 } // namespace
+
+std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem) {
+    const int n = ItemIndex(sItem);
+    const bool bExternal = n >= 7 && n <= 12;
+    const auto lineOf = [&sText, &sItem] { return GetLineFromKey(sText, MadaSearchKey(sItem)); };
+    if (sItem.starts_with("$CURR_COM_EX") || sItem.starts_with("$INC_EXTAX")) {
+        if (!bExternal) {
+            return std::nullopt;
+        }
+    } else if (IsBitArrayKey(sItem)) {
+        if (!bExternal) {
+            return std::nullopt;
+        }
+        return std::to_string(Get_Bin_Bit(GetLineValue(lineOf()), n - 6));
+    } else if (sItem.starts_with("MOTORTYPE")) {
+        return "NONE";
+    } else if (sItem.starts_with("$JERK_MA.AX.E")) {
+        return GetJerkComponent(lineOf(), std::string_view(sItem).substr(sItem.size() - 2));
+    }
+    return GetLineValue(lineOf());
+}
 
 bool ReadSourceFile(std::string_view sSection) {
     const bool bMainData = EqualsNoCase(sSection, "MainData");

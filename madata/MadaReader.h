@@ -2,6 +2,8 @@
 // the progress bar of the main window, and the four per-section readers of the tabs.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -12,6 +14,11 @@ namespace morvane {
 // "CanNotReadMachineDat" and ends the scan, keeping what was read; the result is still True.
 // False only for an unknown section name.
 bool ReadSourceFile(std::string_view sSection);
+
+// The value the reader files for a value-map key, read from sText through the key's search
+// key; nullopt for a key it leaves out (a file-indexed array element outside the external
+// axes). RunTimeError for a line cut off at the end of the text or a jerk field without end.
+std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem);
 
 // Read their section once per run (the flag g_b...Read holds the result and guards against a
 // second reading), then hide the progress bar and set the normal mouse pointer.

@@ -1,7 +1,6 @@
 #include "madata/MadaStore.h"
 
 #include <algorithm>
-#include <array>
 
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
@@ -47,14 +46,6 @@ bool IsWholeName(std::string_view sText, std::size_t nPos, std::string_view sKey
     }
     const std::size_t nStart = LineStart(sText, nPos);
     return sText.substr(nStart, nPos - nStart).find(';') == std::string_view::npos;
-}
-
-// Type keywords that stand before a variable's name and must survive a rewrite of its line.
-bool IsKeptPrefix(std::string_view sPrefix) {
-    static constexpr std::array<std::string_view, 9> kPrefixes = {
-        "REAL", "INT", "BOOL", "CHAR", "BIN", "DECL", "FRAME", "DECL EX_KIN", "DECL ET_AX"};
-    return std::find(kPrefixes.begin(), kPrefixes.end(), sPrefix) != kPrefixes.end() ||
-           sPrefix.starts_with("DECL ");
 }
 
 } // namespace
@@ -125,39 +116,54 @@ std::string GetTextBetween(std::string_view sText, std::string_view sStartMark,
     return Trim(sText.substr(nFrom, nEnd - nFrom));
 }
 
+std::optional<JerkField> FindJerkField(std::string_view sLine, int nField) {
+    const std::size_t nEq = sLine.find('=');
+    if (nEq == std::string_view::npos || nField < 1 || nField > 6) {
+        return std::nullopt;
+    }
+    const std::string sName = "E" + std::to_string(nField);
+    const auto skipBlanks = [&sLine](std::size_t n) {
+        while (n < sLine.size() && sLine[n] == ' ') {
+            ++n;
+        }
+        return n;
+    };
+    const auto blankBefore = [&sLine](std::size_t n) {
+        while (n > 0 && sLine[n - 1] == ' ') {
+            --n;
+        }
+        return n;
+    };
+    const std::size_t nEnd = std::min(sLine.find(';', nEq), sLine.size());
+    for (std::size_t nPos = sLine.find(sName, nEq); nPos < nEnd;
+         nPos = sLine.find(sName, nPos + 1)) {
+        const std::size_t nBefore = blankBefore(nPos);
+        const std::size_t nNameEnd = nPos + sName.size();
+        if (nBefore == 0 || (sLine[nBefore - 1] != '{' && sLine[nBefore - 1] != ',') ||
+            nNameEnd >= nEnd || sLine[nNameEnd] != ' ') {
+            continue;
+        }
+        const std::size_t nValue = skipBlanks(nNameEnd);
+        const std::size_t nDelimiter = sLine.find_first_of(",}", nValue);
+        // A field ends at the comma before the next field's name or at the structure's "}}".
+        const std::string sNext =
+            nDelimiter < nEnd && sLine[nDelimiter] == ',' ? "E" + std::to_string(nField + 1) : "}";
+        if (nDelimiter >= nEnd || (sNext != "}" && nField == 6) ||
+            sLine.substr(skipBlanks(nDelimiter + 1)).substr(0, sNext.size()) != sNext) {
+            throw RunTimeError("no end of jerk component " + sName);
+        }
+        return JerkField{nNameEnd, nValue, std::max(nValue, blankBefore(nDelimiter)), nDelimiter};
+    }
+    return std::nullopt;
+}
+
 std::string GetJerkComponent(std::string_view sLine, std::string_view sComp) {
-    if (sLine.find('=') == std::string_view::npos) {
+    if (sComp.size() != 2 || sComp[0] != 'E' || sComp[1] < '1' || sComp[1] > '6') {
         return {};
     }
-    std::string sBody(sLine);
-    if (const std::size_t nSemi = sBody.find(';'); nSemi != std::string::npos) {
-        sBody = Trim(sBody.substr(0, nSemi));
-    }
-    const std::size_t nComp = sBody.find(sComp);
-    if (sComp.empty() || nComp == std::string::npos) {
-        return {};
-    }
-    const std::size_t nFrom = nComp + sComp.size();
-    std::size_t nEnd = std::string::npos;
-    if (sComp == "E6") {
-        nEnd = sBody.find("}}", nFrom);
-        if (nEnd == std::string::npos) {
-            nEnd = sBody.find("} }", nFrom);
-        }
-    } else {
-        const char cLast = sComp.back();
-        if (cLast >= '0' && cLast <= '8') {
-            nEnd = sBody.find("E" + std::string(1, static_cast<char>(cLast + 1)), nFrom);
-        }
-    }
-    if (nEnd == std::string::npos) {
-        throw RunTimeError("no end of jerk component " + std::string(sComp));
-    }
-    std::string sValue = Trim(sBody.substr(nFrom, nEnd - nFrom));
-    if (!sValue.empty() && sValue.back() == ',') {
-        sValue = Trim(sValue.substr(0, sValue.size() - 1));
-    }
-    return sValue;
+    const std::optional<JerkField> field = FindJerkField(sLine, sComp[1] - '0');
+    return field ? std::string(sLine.substr(field->nValue, field->nValueEnd - field->nValue))
+                 : std::string();
 }
 
 bool ReplaceMadaLine(std::string_view sNewLine, std::string_view /*sOldLine*/,
@@ -166,22 +172,13 @@ bool ReplaceMadaLine(std::string_view sNewLine, std::string_view /*sOldLine*/,
     if (nPos == std::string::npos) {
         return false;
     }
-    const std::size_t nStart = LineStart(g_sMachineDat, nPos);
     std::size_t nEnd = g_sMachineDat.find('\n', nPos);
     if (nEnd == std::string::npos) {
         nEnd = g_sMachineDat.size();
-    } else if (nEnd > nStart && g_sMachineDat[nEnd - 1] == '\r') {
+    } else if (nEnd > nPos && g_sMachineDat[nEnd - 1] == '\r') {
         --nEnd;
     }
-    std::string sLine(sNewLine);
-    if (sKey != "DECL JERK_STRUC $JERK_MA=") {
-        const std::string sPrefix =
-            UCase(TrimBlanksAndTabs(std::string_view(g_sMachineDat).substr(nStart, nPos - nStart)));
-        if (IsKeptPrefix(sPrefix)) {
-            sLine = sPrefix + " " + sLine;
-        }
-    }
-    g_sMachineDat.replace(nStart, nEnd - nStart, sLine);
+    g_sMachineDat.replace(nPos, nEnd - nPos, sNewLine);
     return true;
 }
 

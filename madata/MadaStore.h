@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,12 +45,25 @@ std::string GetLineComment(std::string_view sLine);
 // An empty sStartMark stands at the start. "" when a mark is missing.
 std::string GetTextBetween(std::string_view sText, std::string_view sStartMark,
                            std::string_view sEndMark);
-// The number behind sComp ("E1".."E6") in a $JERK_MA line; "" when the line has no "=" or no
-// such component. A component without the mark that ends it raises RunTimeError.
+// Where field E<nField> (1..6) of a $JERK_MA line stands: its name right after "{" or ","
+// (blanks between allowed), its value up to the "," before the next field's name or up to the
+// structure's closing "}}". Reading and rewriting go by these delimiters only, so an
+// exponent such as 1.5E2 is never taken for a field. nullopt when the line has no "=" or no such
+// field; RunTimeError when the field has no end.
+struct JerkField {
+    std::size_t nNameEnd;  // just after "E<n>"
+    std::size_t nValue;    // first character of the value
+    std::size_t nValueEnd; // after its last non-blank character
+    std::size_t nDelimiter;
+};
+std::optional<JerkField> FindJerkField(std::string_view sLine, int nField);
+// The value of field sComp ("E1".."E6") of a $JERK_MA line; "" when the line has no "=" or no
+// such field. A field without its end raises RunTimeError.
 std::string GetJerkComponent(std::string_view sLine, std::string_view sComp);
-// Replaces the line of sKey in g_sMachineDat by sNewLine, keeping a type keyword before the key
-// ("INT", "DECL FRAME", ...). Every other byte of the text, including the line's own line end,
-// stays as it was. False when sKey does not occur. sOldLine is not used.
+// Replaces the line of sKey in g_sMachineDat from the key on by sNewLine. Every byte before the
+// key (declarations, type words, indentation, a "$" looked past) and every byte after the line,
+// its own line end included, stays as it was. False when sKey does not occur. sOldLine is not
+// used.
 bool ReplaceMadaLine(std::string_view sNewLine, std::string_view sOldLine, std::string_view sKey);
 
 } // namespace morvane

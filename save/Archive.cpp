@@ -10,11 +10,12 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "grids/ChangeLists.h"
+#include "grids/ValueCheck.h"
 #include "madata/CharacterOps.h"
 #include "madata/ControlType.h"
+#include "madata/MadaFileKey.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
-#include "save/MadaFileKey.h"
 #include "save/SaveProgress.h"
 #include "servo/FileChooser.h"
 
@@ -198,14 +199,29 @@ bool Import() {
     }
     const KeyedCollection keys = ArchiveKeys(false);
     SaveProgress progress(keys.Count(), false);
+    // Every value is checked before any is filed: an archive imports whole or not at all.
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<RefusedValue> refused;
     for (const auto& entry : keys) {
         std::string sKey = entry.sItem;
-        std::string sValue = ArchivedValue(sText, sKey);
+        const std::string sValue = UCase(ArchivedValue(sText, sKey));
         // A key the value map lacks has no grid row to show a change in.
         if (!sValue.empty() && KeyExists(g_colMadaValues, sKey)) {
-            PutMadaChange(sKey, sValue);
+            if (sValue != UCase(g_colMadaValues.Item(sKey))) {
+                if (std::string sReason = CheckMadaValue(sKey, sValue, true); !sReason.empty()) {
+                    refused.push_back({sKey, sValue, std::move(sReason)});
+                }
+            }
+            values.emplace_back(sKey, sValue);
         }
         progress.Step();
+    }
+    if (!refused.empty()) {
+        ErrorBox(Paragraphs(T("ImportRefusedValues"), RefusedValuesText(refused)));
+        return false;
+    }
+    for (auto& [sKey, sValue] : values) {
+        PutMadaChange(sKey, sValue);
     }
     return true;
 }

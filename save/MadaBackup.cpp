@@ -75,8 +75,8 @@ fs::path NewBackupPath(const fs::path& folder) {
     return path;
 }
 
-// The backups of the folder, oldest first.
-std::vector<BackupName> BackupsOldestFirst(const fs::path& folder) {
+// Oldest first.
+std::vector<BackupName> Backups(const fs::path& folder) {
     std::vector<BackupName> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -92,12 +92,12 @@ std::vector<BackupName> BackupsOldestFirst(const fs::path& folder) {
 }
 
 void RemoveOldBackups(const fs::path& folder) {
-    const std::vector<BackupName> names = BackupsOldestFirst(folder);
+    std::error_code ec;
+    const std::vector<BackupName> names = Backups(folder);
     if (names.size() <= static_cast<std::size_t>(kKeptMadaBackups)) {
         return;
     }
     const std::size_t nRemove = names.size() - static_cast<std::size_t>(kKeptMadaBackups);
-    std::error_code ec;
     for (std::size_t i = 0; i < nRemove; ++i) {
         fs::remove(names[i].path, ec);
     }
@@ -110,7 +110,8 @@ bool Fail(const fs::path& path, int nError, std::string& sError) {
 
 } // namespace
 
-bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError) {
+bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError,
+                       std::string* psPath) {
     const fs::path mada = ToPath(sMadaFolder);
     const fs::path folder = mada / "backup";
     std::error_code ec;
@@ -128,17 +129,31 @@ bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std
     if (IsReadOnly(FromPath(folder))) {
         return Fail(folder, EACCES, sError);
     }
-    if (!ReplaceFileAtomically(FromPath(NewBackupPath(folder)), sText, &sError)) {
+    const std::vector<BackupName> existing = Backups(folder);
+    if (std::string sNewest; !existing.empty() &&
+                             ReadWholeFile(FromPath(existing.back().path), sNewest) &&
+                             sNewest == sText) {
+        if (psPath) {
+            *psPath = FromPath(existing.back().path);
+        }
+        return true;
+    }
+    const fs::path path = NewBackupPath(folder);
+    if (!ReplaceFileAtomically(FromPath(path), sText, &sError)) {
         return false;
     }
     RemoveOldBackups(folder);
+    if (psPath) {
+        *psPath = FromPath(path);
+    }
     return true;
 }
 
 std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder) {
     std::vector<std::string> paths;
-    for (const BackupName& name : BackupsOldestFirst(ToPath(sMadaFolder) / "backup")) {
-        paths.insert(paths.begin(), FromPath(name.path));
+    const std::vector<BackupName> names = Backups(ToPath(sMadaFolder) / "backup");
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        paths.push_back(FromPath(it->path));
     }
     return paths;
 }

@@ -11,10 +11,13 @@ namespace morvane {
 inline constexpr int kKeptMadaBackups = 20;
 
 // Writes sText byte for byte as a new backup in sMadaFolder (ending with "/") and removes the
-// oldest backups beyond the kept number. The machine-data folder itself is never created. On
-// failure False, the reason in sError, and the existing backups untouched.
-bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError);
-// The paths of the backups in sMadaFolder, newest first; none when the folder has none.
+// oldest backups beyond the kept number; when the newest backup already holds these bytes
+// (a retried save), it stands for this one and nothing is added. The machine-data folder itself
+// is never created. The backup's path in *psPath. On failure False, the reason in sError, and
+// the existing backups untouched.
+bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std::string& sError,
+                       std::string* psPath = nullptr);
+// The backups of the machine-data folder, newest first.
 std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder);
 
 } // namespace morvane

@@ -1,8 +1,13 @@
 #include "save/MadaSave.h"
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
@@ -11,23 +16,49 @@
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
+#include "grids/ValueCheck.h"
 #include "log/CLSLog.h"
+#include "madata/MadaFileKey.h"
+#include "madata/MadaReader.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 #include "madata/VariableKeys.h"
 #include "save/MadaBackup.h"
-#include "save/MadaFileKey.h"
 #include "save/SaveProgress.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr std::string_view kJerkLineKey = "DECL JERK_STRUC $JERK_MA=";
 constexpr std::string_view kControllerFile = "$MACHINE.dat";
 
 void ErrorBox(const std::string& sText) {
     MsgBox(sText, MsgButtons::OK, MsgIcon::Error);
+}
+
+// Every refused or failed save leaves its reason in the log, one line.
+void LogOutcome(std::string_view sWhat, const std::string& sReason) {
+    g_oLog().Log(std::string(sWhat) + ": " + Replace(Replace(sReason, kCrLf, " / "), "\n", " / "),
+                 true);
+}
+
+bool Refuse(const std::string& sMessage) {
+    ErrorBox(sMessage);
+    LogOutcome("Save refused", sMessage);
+    return false;
+}
+
+std::string WithCause(const std::string& sMessage) {
+    const std::string sCause = ControllerErrorCause();
+    return sCause.empty() ? sMessage : sMessage + std::string(kCrLf) + sCause;
+}
+
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const std::string& sKey : keys) {
+        s += (s.empty() ? "" : std::string(kCrLf)) + sKey;
+    }
+    return s;
 }
 
 // The line of the search key in the text; a line cut off at the end of the text counts as none,
@@ -46,11 +77,15 @@ void LogNotChanged(std::string_view sKey, std::string_view sNewValue, std::strin
                  false);
 }
 
-void UpdatePlainLine(std::string_view sKey) {
+LineUpdate UpdatePlainLine(std::string_view sKey) {
+    if (sKey.starts_with("MOTORTYPE")) {
+        return LineUpdate::NoLine;
+    }
     const std::string sFileKey = MadaFileKey(sKey);
-    const std::string sOldLine = FindLine(sFileKey + "=");
+    const std::string sSearchKey = MadaSearchKey(sKey);
+    const std::string sOldLine = FindLine(sSearchKey);
     if (sOldLine.empty()) {
-        return;
+        return LineUpdate::NotRewritten;
     }
     const std::string sOldValue = GetLineValue(sOldLine);
     std::string sNewValue;
@@ -60,131 +95,362 @@ void UpdatePlainLine(std::string_view sKey) {
         } catch (const RunTimeError&) {
             // An element the reader never reached: the bit string cannot be built whole.
             LogNotChanged(sFileKey, "", sOldValue);
-            return;
+            return LineUpdate::NotRewritten;
         }
     } else {
         sNewValue = g_colMadaChanges.Item(sKey);
     }
-    const std::string sNewLine = sFileKey + "=" + sNewValue + " " + GetLineComment(sOldLine);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, sFileKey + "=")) {
-        return;
+    const std::string sNewLine = sSearchKey + sNewValue + " " + GetLineComment(sOldLine);
+    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+        return LineUpdate::NotRewritten;
     }
     g_oLog().Log("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue, false);
+    return LineUpdate::Rewritten;
 }
 
-// One field E1..E6 of the jerk structure, the rest of the line kept as it is.
-void UpdateJerkLine(std::string_view sKey) {
+// One field E1..E6 of the jerk structure; every other byte of the line stays as it was.
+LineUpdate UpdateJerkLine(std::string_view sKey) {
     const std::string sNewValue = g_colMadaChanges.Item(sKey);
-    const std::string sOldLine = FindLine(kJerkLineKey);
-    const std::string sOldValue = GetLineValue(sOldLine);
-    const std::string sField(sKey.substr(sKey.size() >= 2 ? sKey.size() - 2 : 0));
-    const bool bLast = sField == "E6";
-    const std::string sNextMark =
-        bLast ? std::string("}}") : "E" + std::string(1, static_cast<char>(sField.back() + 1));
+    const std::string sSearchKey = MadaSearchKey(sKey);
+    const std::string sOldLine = FindLine(sSearchKey);
+    const char cField = sKey.empty() ? '0' : sKey.back();
+    std::optional<JerkField> field;
+    try {
+        field = FindJerkField(sOldLine, cField - '0');
+    } catch (const RunTimeError&) {
+        field.reset();
+    }
+    if (!sKey.starts_with("$JERK_MA.AX.E") || !field) {
+        LogNotChanged(sKey, sNewValue, GetLineValue(sOldLine));
+        return LineUpdate::NotRewritten;
+    }
+    const std::string sNewLine =
+        sOldLine.substr(0, field->nValue) + sNewValue + sOldLine.substr(field->nValueEnd);
+    if (!ReplaceMadaLine(sNewLine, sOldLine, sSearchKey)) {
+        return LineUpdate::NotRewritten;
+    }
+    g_oLog().Log("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
+                     sOldLine.substr(field->nNameEnd, field->nDelimiter - field->nNameEnd),
+                 false);
+    return LineUpdate::Rewritten;
+}
 
-    const std::size_t nField = sField.size() == 2 ? InStr(sOldValue, sField) : 0;
-    // Positions are 1-based; a is the character after the field name, normally a blank.
-    const std::size_t a = nField + 2;
-    const std::size_t p = nField > 0 ? InStr(sOldValue, sNextMark, a) : 0;
-    if (p == 0) {
-        LogNotChanged(sKey, sNewValue, sOldValue);
-        return;
+// The keys of the four INI lists, in list order.
+std::vector<std::string> ListedKeys() {
+    std::vector<std::string> keys;
+    for (const KeyedCollection& list :
+         {ExpandIndexedNames(g_colMainDataList, 1, 1), ExpandIndexedNames(g_colMainAxesList, 1, 6),
+          ExpandIndexedNames(g_colExtAxesList, 7, 12), g_colExtKinList}) {
+        for (const auto& entry : list) {
+            keys.push_back(entry.sItem);
+        }
     }
-    const std::string sNewLine = std::string(kJerkLineKey) + sOldValue.substr(0, a) + sNewValue +
-                                 (bLast ? "" : ",") + sOldValue.substr(p - 1) +
-                                 GetLineComment(sOldLine);
-    if (!ReplaceMadaLine(sNewLine, sOldLine, kJerkLineKey)) {
-        return;
-    }
-    const std::size_t nEnd = InStr(sOldValue, bLast ? "}}" : ",", a);
-    const std::string sOldField = sOldValue.substr(a - 1, (nEnd > 0 ? nEnd : p) - a);
-    g_oLog().Log("Changed: " + std::string(sKey) + "=" + sNewValue + " | " + sOldField, false);
+    return keys;
 }
 
 // The pending keys in the order of the INI lists; a key in no list is not saved.
 KeyedCollection BuildSaveList() {
     KeyedCollection saveList;
-    auto keep = [&saveList](const KeyedCollection& keys) {
-        for (const auto& entry : keys) {
-            if (KeyExists(g_colMadaChanges, entry.sItem) && !KeyExists(saveList, entry.sItem)) {
-                saveList.Add(entry.sItem, entry.sItem);
-            }
+    for (const std::string& sKey : ListedKeys()) {
+        if (KeyExists(g_colMadaChanges, sKey) && !KeyExists(saveList, sKey)) {
+            saveList.Add(sKey, sKey);
         }
-    };
-    keep(ExpandIndexedNames(g_colMainDataList, 1, 1));
-    keep(ExpandIndexedNames(g_colMainAxesList, 1, 6));
-    keep(ExpandIndexedNames(g_colExtAxesList, 7, 12));
-    keep(g_colExtKinList);
+    }
     return saveList;
 }
 
-void RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
+struct Rewrite {
+    std::vector<std::string> rewritten;    // their line now holds their pending value
+    std::vector<std::string> withoutLine;  // no line belongs to them (motor types)
+    std::vector<std::string> notRewritten; // their line was not found or could not be rebuilt
+    int nLines = 0;                        // lines replaced
+};
+
+Rewrite RewriteLines(const KeyedCollection& saveList, SaveProgress& progress) {
     g_oLog().Log("Starting to save!", true);
     g_oLog().Log("Changed: Variable = new value | old value", false);
-    std::set<std::string> writtenArrays;
+    Rewrite rewrite;
+    // A bit-string array is one line for all its elements.
+    std::map<std::string, LineUpdate> arrays;
     for (const auto& entry : saveList) {
         const std::string& sKey = entry.sItem;
+        LineUpdate result;
         if (IsBitArrayKey(sKey)) {
             const std::string sArray = ArrayNameOf(sKey);
-            if (writtenArrays.insert(sArray).second) {
-                UpdateMadaLine(sArray);
+            auto found = arrays.find(sArray);
+            if (found == arrays.end()) {
+                found = arrays.emplace(sArray, UpdateMadaLine(sArray)).first;
+                rewrite.nLines += found->second == LineUpdate::Rewritten ? 1 : 0;
             }
+            result = found->second;
         } else {
-            UpdateMadaLine(sKey);
+            result = UpdateMadaLine(sKey);
+            rewrite.nLines += result == LineUpdate::Rewritten ? 1 : 0;
         }
+        (result == LineUpdate::Rewritten ? rewrite.rewritten
+         : result == LineUpdate::NoLine  ? rewrite.withoutLine
+                                         : rewrite.notRewritten)
+            .push_back(sKey);
         progress.Step();
     }
+    return rewrite;
 }
 
-// The saved values become the values read, each moved to the end of the value map.
-void CommitSavedValues(const KeyedCollection& saveList) {
-    KeyedCollection values;
-    for (const auto& entry : g_colMadaValues) {
-        if (entry.sKey.empty() || !KeyExists(saveList, entry.sKey)) {
-            values.Add(entry.sItem, entry.sKey);
+std::vector<std::string> Split(std::string_view sText) {
+    std::vector<std::string> lines;
+    std::size_t nFrom = 0;
+    while (true) {
+        const std::size_t nLf = sText.find('\n', nFrom);
+        lines.emplace_back(sText.substr(nFrom, nLf - nFrom));
+        if (nLf == std::string_view::npos) {
+            return lines;
+        }
+        nFrom = nLf + 1;
+    }
+}
+
+// The keys whose value the program's own reader does not find in the new text as meant: each
+// rewritten key its pending value, every other listed key the value read before. A rewrite that
+// joined, split or touched more lines than it replaced is named as well.
+std::vector<std::string> KeysNotReadBack(std::string_view sOld, std::string_view sNew,
+                                         const Rewrite& rewrite) {
+    const std::set<std::string> rewritten(rewrite.rewritten.begin(), rewrite.rewritten.end());
+    std::vector<std::string> failed;
+    for (const std::string& sKey : ListedKeys()) {
+        // Motor types have no line; keys the reader never reached have no value to compare.
+        if (sKey.starts_with("MOTORTYPE") || !KeyExists(g_colMadaValues, sKey)) {
+            continue;
+        }
+        const bool bRewritten = rewritten.contains(sKey);
+        const std::string& sMeant =
+            bRewritten ? g_colMadaChanges.Item(sKey) : g_colMadaValues.Item(sKey);
+        std::optional<std::string> value;
+        try {
+            value = ReadMadaValue(sNew, sKey);
+        } catch (const RunTimeError&) {
+            value.reset();
+        }
+        if (value && *value != sMeant && !bRewritten) {
+            // A value the reader files differently from the text (upper case, blanks) counts
+            // as unchanged when the old text reads the same.
+            try {
+                value = ReadMadaValue(sOld, sKey) == value ? sMeant : *value;
+            } catch (const RunTimeError&) {
+                value.reset();
+            }
+        }
+        if (!value || *value != sMeant) {
+            failed.push_back(sKey + " = " + sMeant);
         }
     }
-    for (const auto& entry : saveList) {
-        values.Add(g_colMadaChanges.Item(entry.sItem), entry.sItem);
+    const std::vector<std::string> oldLines = Split(sOld);
+    const std::vector<std::string> newLines = Split(sNew);
+    int nChanged = 0;
+    for (std::size_t i = 0; i < oldLines.size() && oldLines.size() == newLines.size(); ++i) {
+        nChanged += oldLines[i] != newLines[i] ? 1 : 0;
     }
-    g_colMadaValues = std::move(values);
+    if (oldLines.size() != newLines.size() || nChanged > rewrite.nLines) {
+        failed.push_back(T("VerifyOtherLines"));
+    }
+    return failed;
 }
 
-bool WriteBack(const KeyedCollection& saveList) {
-    SaveProgress progress(saveList.Count(), true);
+// The keys whose value in the controller's file differs from the one sent.
+std::vector<std::string> KeysDiffering(std::string_view sSent, std::string_view sRead,
+                                       const std::vector<std::string>& keys) {
+    std::vector<std::string> differing;
+    for (const std::string& sKey : keys) {
+        try {
+            if (ReadMadaValue(sSent, sKey) != ReadMadaValue(sRead, sKey)) {
+                differing.push_back(sKey);
+            }
+        } catch (const RunTimeError&) {
+            differing.push_back(sKey);
+        }
+    }
+    if (differing.empty()) {
+        differing.push_back(T("VerifyOtherLines"));
+    }
+    return differing;
+}
+
+enum class WriteResult { Written, NotWritten };
+
+std::string LocalCopyPath() {
+    return g_sMadaPath + std::string(kControllerFile);
+}
+
+// The local copy as it was before this write, so that a failed write leaves it so.
+class LocalCopy {
+public:
+    LocalCopy() : m_bExisted(ReadWholeFile(LocalCopyPath(), m_sBytes)) {}
+    void PutBack() const {
+        if (m_bExisted) {
+            ReplaceFileAtomically(LocalCopyPath(), m_sBytes);
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(ToPath(LocalCopyPath()), ec);
+        }
+    }
+
+private:
+    std::string m_sBytes;
+    bool m_bExisted;
+};
+
+// A write that did not land as sent: the old text goes back into the controller and is read
+// back too; the submit interpreter runs again either way.
+void UndoWrite(const std::string& sOld, const std::string& sNew, const std::string& sRead,
+               const std::vector<std::string>& keys, const std::string& sBackup,
+               const LocalCopy& localCopy) {
+    const std::vector<std::string> differing = KeysDiffering(sNew, sRead, keys);
+    std::string sCheck;
+    const bool bRestored = DownloadTextToController(kControllerFile, sOld) &&
+                           UploadFileToText(kControllerFile, sCheck) && sCheck == sOld;
+    localCopy.PutBack();
+    RestartSubmitInterpreter();
+    std::string sMessage = Paragraphs(T("VerifyFailedAfterWrite"), KeyList(differing));
+    if (!bRestored) {
+        sMessage = Paragraphs(sMessage, T("RestoreFailed") + std::string(kCrLf) + sBackup);
+    }
+    ErrorBox(sMessage);
+    LogOutcome("Save failed", sMessage);
+}
+
+// The one way into the controller: the old text kept as a backup, the controller's file still
+// the one the tool read, the interlocks checked at this moment, the interpreters stopped, the
+// text written, read back and compared byte for byte, the old text put back on a difference.
+// keys are named when the read-back differs.
+WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
+                          const std::vector<std::string>& keys) {
     std::string sError;
-    if (!BackupMachineData(g_sMadaPath, g_sMachineDat, sError)) {
+    std::string sBackup;
+    CreateDefaultMadaFolder();
+    if (!BackupMachineData(g_sMadaPath, sOld, sError, &sBackup)) {
         ErrorBox(sError);
-        ErrorBox(T("ErrorOccuredTryItAgain"));
-        return false;
+        Refuse(T("ErrorOccuredTryItAgain"));
+        return WriteResult::NotWritten;
     }
-    // A failed save puts the text back: the changes stay pending, and a change withdrawn
-    // afterwards must not reach the controller with the next save.
-    std::string sTextBefore = g_sMachineDat;
-    auto fail = [&sTextBefore](const std::string& sMessage) {
-        g_sMachineDat = std::move(sTextBefore);
+    std::string sOnController;
+    if (!UploadFileToText(kControllerFile, sOnController)) {
+        Refuse(WithCause(T("MadaNotReadFromController")));
+        return WriteResult::NotWritten;
+    }
+    if (sOnController != sOld) {
+        Refuse(T("MadaChangedOnController"));
+        return WriteResult::NotWritten;
+    }
+    // The question before may have stood open for long: the interlocks count as they are now.
+    std::string sReasons;
+    if (!CheckPreconditions(sReasons)) {
+        Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
+        return WriteResult::NotWritten;
+    }
+    auto fail = [](const std::string& sMessage) {
         ErrorBox(sMessage);
-        return false;
+        LogOutcome("Save failed", sMessage);
+        return WriteResult::NotWritten;
     };
-    RewriteLines(saveList, progress);
     if (!StopInterpreters()) {
-        return fail(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")));
+        return fail(WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb"))));
     }
-    const std::string sLocalPath = g_sMadaPath + std::string(kControllerFile);
-    if (!WriteWholeFile(sLocalPath, g_sMachineDat)) {
+    const LocalCopy localCopy;
+    if (!WriteWholeFile(LocalCopyPath(), sNew)) {
         return fail(T("ErrorOccuredTryItAgain"));
     }
-    if (!DownloadTextToController(kControllerFile, g_sMachineDat)) {
-        return fail(T("ErrorWritingFile") + "  " + sLocalPath);
+    if (!DownloadTextToController(kControllerFile, sNew)) {
+        localCopy.PutBack();
+        return fail(WithCause(T("ErrorWritingFile") + "  " + LocalCopyPath()));
+    }
+    std::string sRead;
+    if (!UploadFileToText(kControllerFile, sRead) || sRead != sNew) {
+        UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
+        return WriteResult::NotWritten;
     }
     if (!RestartSubmitInterpreter()) {
         MsgBox(T("CantStartSubMit"), MsgButtons::OK, MsgIcon::Information);
     }
-    CommitSavedValues(saveList);
+    return WriteResult::Written;
+}
+
+// The saved values become the values read, each moved to the end of the value map, and leave
+// the change list.
+void CommitSavedValues(const std::vector<std::string>& keys) {
+    const std::set<std::string> saved(keys.begin(), keys.end());
+    KeyedCollection values;
+    for (const auto& entry : g_colMadaValues) {
+        if (entry.sKey.empty() || !saved.contains(entry.sKey)) {
+            values.Add(entry.sItem, entry.sKey);
+        }
+    }
+    for (const std::string& sKey : keys) {
+        values.Add(g_colMadaChanges.Item(sKey), sKey);
+        g_colMadaChanges.RemoveIfPresent(sKey);
+    }
+    g_colMadaValues = std::move(values);
+}
+
+// Pending changes of keys in no INI list cannot be saved and are dropped, as before.
+void DropUnlistedChanges() {
+    const std::vector<std::string> listed = ListedKeys();
+    const std::set<std::string> keep(listed.begin(), listed.end());
+    KeyedCollection changes;
+    for (const auto& entry : g_colMadaChanges) {
+        if (keep.contains(entry.sKey)) {
+            changes.Add(entry.sItem, entry.sKey);
+        }
+    }
+    g_colMadaChanges = std::move(changes);
+}
+
+void ReportNotRewritten(const std::vector<std::string>& keys) {
+    if (!keys.empty()) {
+        const std::string sMessage = Paragraphs(T("LinesNotRewritten"), KeyList(keys));
+        ErrorBox(sMessage);
+        LogOutcome("Not saved", sMessage);
+    }
+}
+
+bool WriteBack(const KeyedCollection& saveList) {
+    SaveProgress progress(saveList.Count(), true);
+    const std::string sOld = g_sMachineDat;
+    const Rewrite rewrite = RewriteLines(saveList, progress);
+    // Until the controller holds the new text, the program's text stays the controller's.
+    const std::string sNew = std::move(g_sMachineDat);
+    g_sMachineDat = sOld;
+    if (rewrite.rewritten.empty()) {
+        CommitSavedValues(rewrite.withoutLine);
+        if (rewrite.notRewritten.empty()) {
+            DropUnlistedChanges();
+            MsgBox(T("NothingToRewrite"), MsgButtons::OK, MsgIcon::Information);
+        }
+        ReportNotRewritten(rewrite.notRewritten);
+        return g_colMadaChanges.Empty();
+    }
+    if (const std::vector<std::string> failed = KeysNotReadBack(sOld, sNew, rewrite);
+        !failed.empty()) {
+        const std::string sMessage = Paragraphs(T("VerifyFailedBeforeSend"), KeyList(failed));
+        ErrorBox(sMessage);
+        LogOutcome("Save refused", sMessage);
+        return false;
+    }
+    if (WriteVerified(sOld, sNew, rewrite.rewritten) != WriteResult::Written) {
+        return false;
+    }
+    g_sMachineDat = sNew;
+    const std::set<std::string> notSaved(rewrite.notRewritten.begin(), rewrite.notRewritten.end());
+    std::vector<std::string> saved;
+    for (const auto& entry : saveList) {
+        if (!notSaved.contains(entry.sItem)) {
+            saved.push_back(entry.sItem);
+        }
+    }
+    CommitSavedValues(saved);
+    DropUnlistedChanges();
     progress.Complete();
     MsgBox(T("ReinitVsk"), MsgButtons::OK, MsgIcon::Information);
-    g_colMadaChanges = KeyedCollection();
-    return true;
+    ReportNotRewritten(rewrite.notRewritten);
+    return rewrite.notRewritten.empty();
 }
 
 bool SaveWithControlsLocked(bool bNoQuestion) {
@@ -194,24 +460,72 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
     }
     std::string sReasons;
     if (!CheckPreconditions(sReasons)) {
-        ErrorBox(Paragraphs(sReasons, T("CantSaveChanges")));
-        return false;
+        return Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
+    }
+    const KeyedCollection saveList = BuildSaveList();
+    std::vector<RefusedValue> refused;
+    for (const auto& entry : saveList) {
+        const std::string& sValue = g_colMadaChanges.Item(entry.sItem);
+        if (std::string sReason = CheckMadaValue(entry.sItem, sValue, false); !sReason.empty()) {
+            refused.push_back({entry.sItem, sValue, std::move(sReason)});
+        }
+    }
+    if (!refused.empty()) {
+        return Refuse(Paragraphs(T("InvalidPendingValues"), RefusedValuesText(refused)));
     }
     if (!bNoQuestion && MsgBox(T("DoYouWantToSaveChanges"), MsgButtons::YesNo, MsgIcon::Question,
                                MsgAnswer::Yes) != MsgAnswer::Yes) {
         return false;
     }
-    return WriteBack(BuildSaveList());
+    return WriteBack(saveList);
+}
+
+// After a backup went back into the controller the value map follows the file.
+void RereadValues() {
+    for (const std::string& sKey : ListedKeys()) {
+        if (!KeyExists(g_colMadaValues, sKey)) {
+            continue;
+        }
+        try {
+            if (std::optional<std::string> value = ReadMadaValue(g_sMachineDat, sKey)) {
+                g_colMadaValues.Remove(sKey);
+                g_colMadaValues.Add(std::move(*value), sKey);
+            }
+        } catch (const RunTimeError&) {
+            // A line the file cut off keeps the value read before; the reader reports it there.
+        }
+    }
+}
+
+bool RestoreWithControlsLocked(const std::string& sText) {
+    if (!g_colMadaChanges.Empty()) {
+        return Refuse(T("RestorePendingChanges"));
+    }
+    if (sText == g_sMachineDat) {
+        MsgBox(T("NothingChanged"), MsgButtons::OK, MsgIcon::Information);
+        return false;
+    }
+    std::string sReasons;
+    if (!CheckPreconditions(sReasons)) {
+        return Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
+    }
+    g_oLog().Log("Writing a backup back into the controller", true);
+    if (WriteVerified(g_sMachineDat, sText, ListedKeys()) != WriteResult::Written) {
+        return false;
+    }
+    g_sMachineDat = sText;
+    RereadValues();
+    MsgBox(T("ReinitVsk"), MsgButtons::OK, MsgIcon::Information);
+    return true;
 }
 
 } // namespace
 
-void UpdateMadaLine(std::string_view sKey) {
+LineUpdate UpdateMadaLine(std::string_view sKey) {
     if (InStr(sKey, "$JERK_MA") > 0) {
-        UpdateJerkLine(sKey);
-    } else {
-        UpdatePlainLine(sKey);
+        return UpdateJerkLine(sKey);
     }
+    return UpdatePlainLine(sKey);
 }
 
 bool SaveMachineData(bool bNoQuestion) {
@@ -219,6 +533,13 @@ bool SaveMachineData(bool bNoQuestion) {
     const bool bSaved = SaveWithControlsLocked(bNoQuestion);
     Ui().EnableMainControls(true);
     return bSaved;
+}
+
+bool RestoreMachineData(std::string_view sBackupText) {
+    Ui().EnableMainControls(false);
+    const bool bRestored = RestoreWithControlsLocked(std::string(sBackupText));
+    Ui().EnableMainControls(true);
+    return bRestored;
 }
 
 } // namespace morvane

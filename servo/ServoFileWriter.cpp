@@ -93,18 +93,8 @@ bool BuildServoFileText(std::string& sText) {
 }
 
 bool WriteTextToFileBinary(std::string_view sPath, std::string_view sText) {
-    const std::filesystem::path target = ToPath(sPath);
-    const std::string sFolder = FromPath(target.has_parent_path() ? target.parent_path() : ".");
     std::string sError;
-    bool bWritten = false;
-    // Permission bits decide, as for files: a folder without write permission for its owner
-    // is read-only even for a user whom the system would let write.
-    if (FileExists(sFolder) && IsReadOnly(sFolder)) {
-        sError = std::string(sPath) + ": " + Utf8ToCp1252(std::strerror(EACCES));
-    } else {
-        bWritten = ReplaceFileAtomically(sPath, sText, &sError);
-    }
-    if (bWritten) {
+    if (ReplaceFileAtomically(sPath, sText, &sError)) {
         return true;
     }
     MsgBox(sError, MsgButtons::OK, MsgIcon::Error, MsgAnswer::OK);

@@ -84,21 +84,54 @@ void SetRecordField(MessageRecord& r, std::string_view sKey, std::string_view sV
     }
 }
 
-// "[Fault SyncSelect.3]" names the object and the method number.
-bool ParseFaultHeader(std::string_view sSection, FaultSpec& fault) {
-    if (UCase(sSection.substr(0, 6)) != "FAULT ") {
+// "[Fault SyncSelect.3]" or "[Action SyncFile.10]" names the object and the method number.
+bool ParseMethodHeader(std::string_view sSection, std::string_view sWord, std::string& sObject,
+                       int& nMethod) {
+    if (sSection.size() <= sWord.size() || UCase(sSection.substr(0, sWord.size())) != sWord ||
+        sSection[sWord.size()] != ' ') {
         return false;
     }
-    const std::string sTarget = Trim(sSection.substr(6));
+    const std::string sTarget = Trim(sSection.substr(sWord.size() + 1));
     const std::size_t dot = sTarget.rfind('.');
     if (dot == std::string::npos || dot == 0) {
         return false;
     }
-    fault.sObject = sTarget.substr(0, dot);
-    return ParseInt(std::string_view(sTarget).substr(dot + 1), fault.nMethod) && fault.nMethod > 0;
+    sObject = sTarget.substr(0, dot);
+    return ParseInt(std::string_view(sTarget).substr(dot + 1), nMethod) && nMethod > 0;
 }
 
-enum class Section { None, Variables, Interpreters, Server, Fault, Unknown };
+enum class Section { None, Variables, Interpreters, Server, Fault, Action, Unknown };
+
+void SetFaultField(FaultSpec& fault, const std::string& sKey, const std::string& sValue) {
+    const std::string uKey = UCase(sKey);
+    int n = 0;
+    if (uKey == "CALLS") {
+        if (UCase(sValue) == "ALWAYS") {
+            fault.nCalls = -1;
+        } else if (ParseInt(sValue, n) && n >= 0) {
+            fault.nCalls = n;
+        }
+    } else if (uKey == "CALL") {
+        if (ParseInt(sValue, n) && n > 0) {
+            fault.nOnCall = n;
+        }
+    } else if (uKey == "CORRUPT") {
+        ParseYesNo(sValue, fault.bCorrupt);
+    } else {
+        SetRecordField(fault.record, sKey, sValue);
+    }
+}
+
+void SetActionField(ActionSpec& action, const std::string& sKey, const std::string& sValue) {
+    int n = 0;
+    if (UCase(sKey) == "CALL") {
+        if (ParseInt(sValue, n) && n > 0) {
+            action.nOnCall = n;
+        }
+    } else {
+        action.variables.emplace_back(sKey, sValue);
+    }
+}
 
 } // namespace
 
@@ -127,15 +160,19 @@ ControllerSettings ReadControllerIni(std::string_view sText) {
             const std::string sName = Trim(std::string_view(sLine).substr(1, sLine.size() - 2));
             const std::string u = UCase(sName);
             FaultSpec fault;
+            ActionSpec action;
             if (u == "VARIABLES") {
                 section = Section::Variables;
             } else if (u == "INTERPRETERS") {
                 section = Section::Interpreters;
             } else if (u == "SERVER") {
                 section = Section::Server;
-            } else if (ParseFaultHeader(sName, fault)) {
+            } else if (ParseMethodHeader(sName, "FAULT", fault.sObject, fault.nMethod)) {
                 section = Section::Fault;
                 settings.faults.push_back(fault);
+            } else if (ParseMethodHeader(sName, "ACTION", action.sObject, action.nMethod)) {
+                section = Section::Action;
+                settings.actions.push_back(action);
             }
             continue;
         }
@@ -162,26 +199,31 @@ ControllerSettings ReadControllerIni(std::string_view sText) {
                 ParseYesNo(sValue, settings.bReachable);
             }
             break;
-        case Section::Fault: {
-            FaultSpec& fault = settings.faults.back();
-            if (uKey == "CALLS") {
-                int n = 0;
-                if (UCase(sValue) == "ALWAYS") {
-                    fault.nCalls = -1;
-                } else if (ParseInt(sValue, n) && n >= 0) {
-                    fault.nCalls = n;
-                }
-            } else {
-                SetRecordField(fault.record, sKey, sValue);
-            }
+        case Section::Fault:
+            SetFaultField(settings.faults.back(), sKey, sValue);
             break;
-        }
+        case Section::Action:
+            SetActionField(settings.actions.back(), sKey, sValue);
+            break;
         case Section::None:
         case Section::Unknown:
             break;
         }
     }
     return settings;
+}
+
+void ApplyInterpreterState(std::string_view sStateText, ControllerSettings& settings) {
+    const ControllerSettings state = ReadControllerIni(sStateText);
+    settings.bControlLevelRunning = state.bControlLevelRunning;
+    settings.bRobotLevelRunning = state.bRobotLevelRunning;
+}
+
+std::string InterpreterStateText(bool bControlLevelRunning, bool bRobotLevelRunning) {
+    const auto state = [](bool b) { return b ? "Running" : "Stopped"; };
+    return std::string("; The interpreters as the simulated controller last left them.\r\n") +
+           "[Interpreters]\r\nControlLevel=" + state(bControlLevelRunning) +
+           "\r\nRobotLevel=" + state(bRobotLevelRunning) + "\r\n";
 }
 
 } // namespace morvane::sim

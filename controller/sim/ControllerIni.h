@@ -11,12 +11,25 @@
 
 namespace morvane::sim {
 
-// A method of a server object that fails, always (nCalls < 0) or for the next nCalls calls.
+// A method of a server object that fails, always (nCalls < 0) or for the next nCalls calls, or
+// only at its nOnCall-th call. A corrupting fault lets the call succeed but alters the bytes it
+// writes.
 struct FaultSpec {
     std::string sObject; // "Factory", "SyncVar", ..., or "<Object>Error" for its error interface
     int nMethod = 0;
     int nCalls = -1;
+    int nOnCall = 0; // 0 = any call
+    bool bCorrupt = false;
     MessageRecord record;
+};
+
+// What an operator does at the controller when a method is called the nOnCall-th time: the
+// variables set before the call runs (the mode selector turned, a program started, ...).
+struct ActionSpec {
+    std::string sObject;
+    int nMethod = 0;
+    int nOnCall = 1;
+    std::vector<std::pair<std::string, std::string>> variables;
 };
 
 struct ControllerSettings {
@@ -25,8 +38,12 @@ struct ControllerSettings {
     bool bControlLevelRunning = true;
     bool bRobotLevelRunning = true;
     std::vector<FaultSpec> faults;
+    std::vector<ActionSpec> actions;
 };
 
 ControllerSettings ReadControllerIni(std::string_view sText);
+// The interpreter state a previous run left in the image overrides the one of controller.ini.
+void ApplyInterpreterState(std::string_view sStateText, ControllerSettings& settings);
+std::string InterpreterStateText(bool bControlLevelRunning, bool bRobotLevelRunning);
 
 } // namespace morvane::sim

@@ -4,19 +4,23 @@
 
 namespace morvane::sim {
 
-bool FaultTable::Take(std::string_view sObject, int nMethod, MessageRecord& record) {
+FaultKind FaultTable::Take(std::string_view sObject, int nMethod, int nCall,
+                           MessageRecord& record) {
     for (FaultSpec& fault : m_faults) {
         if (fault.nMethod != nMethod || !EqualsNoCase(fault.sObject, sObject) ||
-            fault.nCalls == 0) {
+            fault.nCalls == 0 || (fault.nOnCall > 0 && fault.nOnCall != nCall)) {
             continue;
         }
         if (fault.nCalls > 0) {
             --fault.nCalls;
         }
+        if (fault.bCorrupt) {
+            return FaultKind::Corrupt;
+        }
         record = fault.record;
-        return true;
+        return FaultKind::Fail;
     }
-    return false;
+    return FaultKind::None;
 }
 
 } // namespace morvane::sim

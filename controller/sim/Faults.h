@@ -9,12 +9,14 @@
 
 namespace morvane::sim {
 
+enum class FaultKind { None, Fail, Corrupt };
+
 class FaultTable {
 public:
     explicit FaultTable(std::vector<FaultSpec> faults) : m_faults(std::move(faults)) {}
-    // True when this call is to fail; record then receives the configured error record. A
-    // fault limited to N calls is used up by them.
-    bool Take(std::string_view sObject, int nMethod, MessageRecord& record);
+    // What the nCall-th call of the method is to suffer; for Fail, record receives the
+    // configured error record. A fault limited to N calls is used up by them.
+    FaultKind Take(std::string_view sObject, int nMethod, int nCall, MessageRecord& record);
 
 private:
     std::vector<FaultSpec> m_faults;

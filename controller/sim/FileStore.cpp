@@ -110,7 +110,7 @@ bool FileStore::List(std::string_view sPath, TextArray& names, std::string& sErr
         return true;
     }
     for (const auto& entry : std::filesystem::directory_iterator(m_r1, ec)) {
-        if (!entry.is_regular_file(ec)) {
+        if (!entry.is_regular_file(ec) || IsTemporaryFileName(FromPath(entry.path().filename()))) {
             continue;
         }
         const std::string sEntry = "R1\\" + FromPath(entry.path().filename());

@@ -1,6 +1,9 @@
 #include "controller/sim/Interpreters.h"
 
+#include "common/CodePage.h"
+#include "common/FileIo.h"
 #include "common/TextFunctions.h"
+#include "controller/sim/ControllerIni.h"
 
 namespace morvane::sim {
 
@@ -16,14 +19,21 @@ std::string Interpreters::SubmitProgram() const {
     return Trim(Replace(s, "\"", ""));
 }
 
+void Interpreters::SaveState() const {
+    ReplaceFileAtomically(FromPath(m_stateFile),
+                          InterpreterStateText(m_bControlRunning, m_bRobotRunning));
+}
+
 bool Interpreters::Stop(int nLevel, std::string& sError) {
     if (nLevel == 0) {
         m_bControlRunning = false;
+        SaveState();
         m_journal.Append("STOP", "control level");
         return true;
     }
     if (nLevel == 1) {
         m_bRobotRunning = false;
+        SaveState();
         if (ProgramState() == "#P_ACTIVE") {
             m_vars.Write("$PRO_STATE", "#P_STOP");
         }
@@ -53,6 +63,7 @@ bool Interpreters::Run(std::string_view sProgram, bool bImplicitCancel, bool bPr
     const std::string sSubmit = SubmitProgram();
     if (!sSubmit.empty() && EqualsNoCase(sProgram, sSubmit)) {
         m_bControlRunning = true;
+        SaveState();
         m_journal.Append("RUN", "control level " + sSubmit);
         return true;
     }

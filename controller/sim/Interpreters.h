@@ -3,6 +3,7 @@
 // state is $PRO_STATE.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,10 @@ namespace morvane::sim {
 
 class Interpreters {
 public:
-    Interpreters(VariableStore& vars, const Journal& journal, bool bControlRunning,
-                 bool bRobotRunning)
-        : m_vars(vars), m_journal(journal), m_bControlRunning(bControlRunning),
-          m_bRobotRunning(bRobotRunning) {}
+    Interpreters(VariableStore& vars, const Journal& journal, std::filesystem::path stateFile,
+                 bool bControlRunning, bool bRobotRunning)
+        : m_vars(vars), m_journal(journal), m_stateFile(std::move(stateFile)),
+          m_bControlRunning(bControlRunning), m_bRobotRunning(bRobotRunning) {}
 
     // nLevel 0 = control level, 1 = robot level. False with sError for anything else.
     bool Stop(int nLevel, std::string& sError);
@@ -28,12 +29,17 @@ public:
              std::string& sError);
     // The submit program's path as $PRO_I_O[] names it: "/R1/SPS" for "\"/R1/SPS()\"".
     std::string SubmitProgram() const;
+    // A controller locks its machine data while the submit interpreter runs.
+    bool ControlLevelRunning() const { return m_bControlRunning; }
 
 private:
     std::string ProgramState() const;
+    // Kept in the image, so that an interpreter left stopped is still stopped at the next run.
+    void SaveState() const;
 
     VariableStore& m_vars;
     const Journal& m_journal;
+    std::filesystem::path m_stateFile;
     bool m_bControlRunning;
     bool m_bRobotRunning;
 };

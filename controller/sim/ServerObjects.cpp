@@ -24,6 +24,7 @@ enum ErrorNumber : std::int32_t {
     kInterpreterRefused = 5,
     kUnknownProgId = 6,
     kUnknownSubscription = 7,
+    kFileLocked = 8,
 };
 
 template <class T> const T* Arg(const Args& args, std::size_t i) {
@@ -63,11 +64,16 @@ public:
 
     bool Invoke(int nMethod, const Args& args, ServerValue& vResult) final {
         MessageRecord record;
-        if (m_ctl->faults.Take(m_sName, nMethod, record)) {
+        const int nCall = m_ctl->BeginCall(m_sName, nMethod);
+        const FaultKind fault = m_ctl->faults.Take(m_sName, nMethod, nCall, record);
+        if (fault == FaultKind::Fail) {
             SetError(std::move(record));
             return false;
         }
-        return Call(nMethod, args, vResult);
+        m_bCorruptWrite = fault == FaultKind::Corrupt;
+        const bool bDone = Call(nMethod, args, vResult);
+        m_bCorruptWrite = false;
+        return bDone;
     }
     ServerObject* QueryInterface(std::string_view sInterface) override {
         return EqualsNoCase(sInterface, kErrorInterface) ? &m_error : nullptr;
@@ -79,6 +85,15 @@ public:
     const MessageRecord* LastError() const { return m_bHasError ? &m_last : nullptr; }
 
 protected:
+    // A write that a corrupting fault hits lands with one byte altered.
+    std::string Written(std::string sBytes) const {
+        if (m_bCorruptWrite && !sBytes.empty()) {
+            char& c = sBytes[sBytes.size() / 2];
+            c = c == 'X' ? 'Y' : 'X';
+        }
+        return sBytes;
+    }
+
     virtual bool Call(int nMethod, const Args& args, ServerValue& vResult) = 0;
 
     bool Fail(std::int32_t nMessage, std::string sCause, TextArray params = {}) {
@@ -122,11 +137,14 @@ private:
     ErrorInterface m_error;
     MessageRecord m_last;
     bool m_bHasError = false;
+    bool m_bCorruptWrite = false;
 };
 
 bool ErrorInterface::Invoke(int nMethod, const Args&, ServerValue& vResult) {
     MessageRecord record;
-    if (m_owner.Ctl().faults.Take(m_owner.Name() + "Error", nMethod, record)) {
+    const std::string sName = m_owner.Name() + "Error";
+    if (m_owner.Ctl().faults.Take(sName, nMethod, m_owner.Ctl().BeginCall(sName, nMethod),
+                                  record) == FaultKind::Fail) {
         return false;
     }
     const MessageRecord* pLast = m_owner.LastError();
@@ -200,6 +218,17 @@ protected:
 private:
     bool FileError(const std::string& sError) { return Fail(kFileError, sError); }
 
+    // The machine data are locked while the submit interpreter runs.
+    bool Locked(const std::string& sTarget) {
+        const std::size_t nCut = sTarget.find_last_of("/\\");
+        const std::string sName = nCut == std::string::npos ? sTarget : sTarget.substr(nCut + 1);
+        return EqualsNoCase(sName, "$MACHINE.DAT") && Ctl().interpreters.ControlLevelRunning();
+    }
+    bool LockedError(const std::string& sTarget) {
+        return Fail(kFileLocked,
+                    "the machine data are locked while the submit interpreter runs: " + sTarget);
+    }
+
     bool List(const Args& args, ServerValue& vResult) {
         const std::string* pPath = Arg<std::string>(args, 0);
         if (!pPath || !Arg<std::int32_t>(args, 1) || !Arg<std::int32_t>(args, 2)) {
@@ -239,8 +268,11 @@ private:
             if (!ReadWholeFile(*pSource, sBytes)) {
                 return FileError("PC file cannot be read: " + *pSource);
             }
+            if (Locked(*pTarget)) {
+                return LockedError(*pTarget);
+            }
             std::string sWritten;
-            if (!Ctl().files.Write(*pTarget, sBytes, sError, sWritten)) {
+            if (!Ctl().files.Write(*pTarget, Written(std::move(sBytes)), sError, sWritten)) {
                 return FileError(sError);
             }
             Ctl().journal.Append("COPY", *pSource + " -> " + sWritten);
@@ -265,9 +297,12 @@ private:
         if (!pBytes || !pPath || !Arg<std::int32_t>(args, 2)) {
             return BadArguments(10);
         }
+        if (Locked(*pPath)) {
+            return LockedError(*pPath);
+        }
         std::string sError, sWritten;
         const std::string sBytes(pBytes->begin(), pBytes->end());
-        if (!Ctl().files.Write(*pPath, sBytes, sError, sWritten)) {
+        if (!Ctl().files.Write(*pPath, Written(sBytes), sError, sWritten)) {
             return FileError(sError);
         }
         Ctl().journal.Append("WRITE", sWritten + " " + std::to_string(sBytes.size()) + " bytes");

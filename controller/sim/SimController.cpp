@@ -14,14 +14,19 @@ ControllerSettings LoadSettings(const ImageFolder& image) {
         none.bReachable = false;
         return none;
     }
-    return ReadControllerIni(sText);
+    ControllerSettings settings = ReadControllerIni(sText);
+    if (std::string sState; ReadWholeFile(FromPath(image.StateFile()), sState)) {
+        ApplyInterpreterState(sState, settings);
+    }
+    return settings;
 }
 } // namespace
 
 SimController::SimController(std::filesystem::path root)
     : image{std::move(root)}, settings(LoadSettings(image)), journal(image.JournalFile()),
       vars(settings.variables), faults(settings.faults), files(image.R1()),
-      interpreters(vars, journal, settings.bControlLevelRunning, settings.bRobotLevelRunning),
+      interpreters(vars, journal, image.StateFile(), settings.bControlLevelRunning,
+                   settings.bRobotLevelRunning),
       m_bReachable(settings.bReachable) {
     vars.SetListener(
         [this](const std::string& sName, const std::string& sValue) { Notify(sName, sValue); });
@@ -44,6 +49,21 @@ bool SimController::Unsubscribe(const void* pOwner, int nID) {
 
 void SimController::UnsubscribeAll(const void* pOwner) {
     std::erase_if(m_subscriptions, [pOwner](const Subscription& s) { return s.pOwner == pOwner; });
+}
+
+int SimController::BeginCall(const std::string& sObject, int nMethod) {
+    const int nCall = ++m_calls[{UCase(sObject), nMethod}];
+    for (const ActionSpec& action : settings.actions) {
+        if (action.nMethod == nMethod && action.nOnCall == nCall &&
+            EqualsNoCase(action.sObject, sObject)) {
+            for (const auto& [sName, sValue] : action.variables) {
+                vars.Write(sName, sValue);
+            }
+            journal.Append("OPERATOR", action.sObject + "." + std::to_string(nMethod) + " call " +
+                                           std::to_string(nCall));
+        }
+    }
+    return nCall;
 }
 
 void SimController::Notify(const std::string& sName, const std::string& sValue) {

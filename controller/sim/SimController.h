@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     void Subscribe(const void* pOwner, ITQCallbackVar* pCallback, int nID, std::string sName);
     bool Unsubscribe(const void* pOwner, int nID);
     void UnsubscribeAll(const void* pOwner);
+    // Counts a call of a method of an object kind (all objects of the kind together) and
+    // carries out the operator actions staged for it; the number of this call.
+    int BeginCall(const std::string& sObject, int nMethod);
 
     ImageFolder image;
     ControllerSettings settings;
@@ -50,6 +54,7 @@ private:
 
     bool m_bReachable;
     std::vector<Subscription> m_subscriptions;
+    std::map<std::pair<std::string, int>, int> m_calls;
 };
 
 } // namespace morvane::sim

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/CodePage.h"
+#include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
@@ -17,110 +18,37 @@ using namespace morvane::test;
 namespace {
 
 // Every key the program asks for under a fixed name.
-const char* const kFixedKeys[] = {"AppIsRunning",
-                                  "FileNotFound",
-                                  "TheToolWillBeClosed",
-                                  "GeneralData",
-                                  "MainAxData",
-                                  "ExtAxData",
-                                  "ExtKinData",
-                                  "ServofileData",
-                                  "mnuFile",
-                                  "mnuArchivExtAx",
-                                  "mnuLoadExtAx",
-                                  "Exit",
-                                  "mnuWindow",
-                                  "mnuServoFile",
-                                  "EditServoFile",
-                                  "NewServoFile",
-                                  "DeleteServoFile",
-                                  "SaveServoFile",
-                                  "mnuInfo",
-                                  "Version",
-                                  "Change",
-                                  "Save",
-                                  "CreateServoFile",
-                                  "DoYouWantToExit",
-                                  "DoYouWantToSaveSFChanges",
-                                  "DoYouWantToSaveChanges",
-                                  "CantSaveChanges",
-                                  "ToolDescription",
-                                  "IniFile",
-                                  "MdbFile",
-                                  "Safety",
-                                  "SafetyText",
-                                  "Continue",
-                                  "ExitProgram",
-                                  "NoParameterInSection",
-                                  "ErrorReadIniFile",
-                                  "CanNotReadMachineDat",
-                                  "NotSupportedControlType",
-                                  "UnknownControlType",
-                                  "Axis",
-                                  "Variable",
-                                  "Value",
-                                  "ControlType",
-                                  "RobotType",
-                                  "SystemInfo",
-                                  "R1_MadaVersion",
-                                  "TransformationName",
-                                  "PleaseSetTheParameter",
-                                  "ServoParAutSet",
-                                  "File",
-                                  "CantChange",
-                                  "ChangesInMainAxesNotAllowed",
-                                  "ExKinNotDefined",
-                                  "FixedValueCantChange",
-                                  "IntegerExpected",
-                                  "MissingChar",
-                                  "NoNumber",
-                                  "UnExpectedError",
-                                  "ValueNotAllowed",
-                                  "WrongValueForDseChannel",
-                                  "DoYouWantSelectThisMotor",
-                                  "DoYouWantTheBigVal",
-                                  "DoYouWantTheSmallVal",
-                                  "DoYouWantToIncreaseAxisNum",
-                                  "DoYouWantToDecreaseAxisNum",
-                                  "CantSetMotorParameter",
-                                  "FileNotExisting",
-                                  "FollowingParaCantSet",
-                                  "NoMotorParameterFound",
-                                  "ValueNotFound",
-                                  "CantSaveChangesvb",
-                                  "CantCancelSubMit",
-                                  "CantStartSubMit",
-                                  "ErrorOccuredTryItAgain",
-                                  "ErrorWritingFile",
-                                  "NothingChanged",
-                                  "ReinitVsk",
-                                  "DoYouWantToOverwrite",
-                                  "CantLoadData",
-                                  "WrongControlType",
-                                  "WrongServoFileName",
-                                  "DoYouRealyWantToOverwrite",
-                                  "CantSafeServoFile",
-                                  "ServoFileDataNotComplett",
-                                  "SFValueToBig",
-                                  "SFValueToSmall",
-                                  "MissingParForServofile",
-                                  "NoVRQParameterfound",
-                                  "CantCreateServofile",
-                                  "PPZNotCorrect",
-                                  "PPZIsFloat",
-                                  "ValuesNotOK",
-                                  "ErrCreatingServofile",
-                                  "OpenServoFile",
-                                  "DoYouWantDeleteTheEntries",
-                                  "DoYouWantSaveServoFileChanges",
-                                  "$Machine.dat is Readonly",
-                                  "the file $Machine.dat is Readonly",
-                                  "Tools is to end",
-                                  "NotConnectTrell",
-                                  "UserGroupExpertNotSelected",
-                                  "ModeSelectorSwitchNotT1T2",
-                                  "ProgramNotCanceled",
-                                  "FollowingConditionsNotFulfilled"};
+const char* const kFixedKeys[] = {
+    "AppIsRunning", "FileNotFound", "TheToolWillBeClosed", "GeneralData", "MainAxData", "ExtAxData",
+    "ExtKinData", "ServofileData", "mnuFile", "mnuArchivExtAx", "mnuLoadExtAx", "Exit", "mnuWindow",
+    "mnuServoFile", "EditServoFile", "NewServoFile", "DeleteServoFile", "SaveServoFile", "mnuInfo",
+    "Version", "Change", "Save", "CreateServoFile", "DoYouWantToExit", "DoYouWantToSaveSFChanges",
+    "DoYouWantToSaveChanges", "CantSaveChanges", "ToolDescription", "IniFile", "MdbFile", "Safety",
+    "SafetyText", "Continue", "ExitProgram", "NoParameterInSection", "ErrorReadIniFile",
+    "CanNotReadMachineDat", "NotSupportedControlType", "UnknownControlType", "Axis", "Variable",
+    "Value", "ControlType", "RobotType", "SystemInfo", "R1_MadaVersion", "TransformationName",
+    "PleaseSetTheParameter", "ServoParAutSet", "File", "CantChange", "ChangesInMainAxesNotAllowed",
+    "ExKinNotDefined", "FixedValueCantChange", "IntegerExpected", "MissingChar", "NoNumber",
+    "UnExpectedError", "ValueNotAllowed", "WrongValueForDseChannel", "DoYouWantSelectThisMotor",
+    "DoYouWantTheBigVal", "DoYouWantTheSmallVal", "DoYouWantToIncreaseAxisNum",
+    "DoYouWantToDecreaseAxisNum", "CantSetMotorParameter", "FileNotExisting",
+    "FollowingParaCantSet", "NoMotorParameterFound", "ValueNotFound", "CantSaveChangesvb",
+    "CantCancelSubMit", "CantStartSubMit", "ErrorOccuredTryItAgain", "ErrorWritingFile",
+    "NothingChanged", "ReinitVsk", "DoYouWantToOverwrite", "CantLoadData", "WrongControlType",
+    "WrongServoFileName", "DoYouRealyWantToOverwrite", "CantSafeServoFile",
+    "ServoFileDataNotComplett", "SFValueToBig", "SFValueToSmall", "MissingParForServofile",
+    "NoVRQParameterfound", "CantCreateServofile", "PPZNotCorrect", "PPZIsFloat", "ValuesNotOK",
+    "ErrCreatingServofile", "OpenServoFile", "DoYouWantDeleteTheEntries",
+    "DoYouWantSaveServoFileChanges", "$Machine.dat is Readonly",
+    "the file $Machine.dat is Readonly", "Tools is to end", "NotConnectTrell",
+    "UserGroupExpertNotSelected", "ModeSelectorSwitchNotT1T2", "ProgramNotCanceled",
+    "FollowingConditionsNotFulfilled",
+    // Checks of pending values and of the write into the controller.
+    "CheckEmptyValue", "CheckWrongForm", "CheckNotAChoice", "CheckTooLong", "CheckAboveMax",
+    "CheckBelowMin", "CheckFixedValue", "CheckNoDefinition", "InvalidPendingValues",
+    "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
+    "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
+    "RestorePendingChanges", "ImportRefusedValues", "DemoControllerCopy"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};
 
@@ -207,6 +135,21 @@ private:
 };
 
 } // namespace
+
+// A text that runs on over a line break would lose its rest: every line is a comment, empty, or
+// one key=text.
+TEST_F(ShippedDataTest, EveryTextTableLineIsOneEntry) {
+    for (const char* sLanguage : {"en", "de"}) {
+        const auto lines =
+            ReadFileLines(TextFolder() + "ConfExtAxis." + std::string(sLanguage) + ".txt");
+        ASSERT_TRUE(lines.has_value()) << sLanguage;
+        for (const auto& entry : *lines) {
+            const std::string& sLine = entry.sItem;
+            EXPECT_TRUE(sLine.empty() || sLine[0] == '#' || sLine.find('=') != std::string::npos)
+                << sLanguage << ": " << sLine;
+        }
+    }
+}
 
 TEST_F(ShippedDataTest, BothLanguagesHaveEveryFixedKeyAndEveryDescription) {
     const std::vector<std::string> variables = ListedVariables();

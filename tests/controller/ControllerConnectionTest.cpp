@@ -209,14 +209,22 @@ TEST_F(ControllerTest, DownloadFailureLeavesTheControllerFileAsItWas) {
     EXPECT_NE(g_oTrell->TrellError().find("bstrCause=Disk full"), std::string::npos);
 }
 
-TEST_F(ControllerTest, WriteProtectedControllerFileIsNotReplaced) {
-    MakeImage({}, "OLD\r\n");
-    std::filesystem::permissions(Image() / "R1" / "$MACHINE.DAT",
-                                 std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    ASSERT_TRUE(ConnectController());
-    EXPECT_FALSE(DownloadTextToController("$MACHINE.DAT", "NEW\r\n"));
-    EXPECT_EQ(ReadBytes(Image() / "R1" / "$MACHINE.DAT"), "OLD\r\n");
+// Write protection counts by the owner's permission bits, whoever runs the tool, for the file
+// and for its folder alike.
+TEST_F(ControllerTest, WriteProtectedControllerFileOrFolderIsNotWritten) {
+    const std::string kFolder = "R1";
+    for (const std::string& sProtected : {std::string("R1/$MACHINE.DAT"), kFolder}) {
+        MakeImage("[Interpreters]\nControlLevel=Stopped\n", "OLD\r\n");
+        std::filesystem::permissions(Image() / sProtected, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        ASSERT_TRUE(ConnectController());
+        EXPECT_FALSE(DownloadTextToController("$MACHINE.DAT", "NEW\r\n")) << sProtected;
+        EXPECT_EQ(DownloadTextToController("OTHER.DAT", "NEW\r\n"), sProtected != kFolder);
+        EXPECT_EQ(ReadBytes(Image() / "R1" / "$MACHINE.DAT"), "OLD\r\n") << sProtected;
+        DisconnectController();
+        std::filesystem::permissions(Image() / sProtected, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
 }
 
 TEST_F(ControllerTest, LoadControllerFileCopiesIntoTheTemplatesFolder) {
@@ -267,7 +275,8 @@ TEST_F(ControllerTest, FiftyMegabyteFileTravelsBothWaysUnchanged) {
     while (sBig.size() < (50u << 20)) {
         sBig += sBlock;
     }
-    MakeImage({}, sBig);
+    // The machine data can be written only while the submit interpreter stands.
+    MakeImage("[Interpreters]\r\nControlLevel=Stopped\r\n", sBig);
     ASSERT_TRUE(ConnectController());
     std::string sText;
     LoadControllerFile("$MACHINE.DAT", sText);

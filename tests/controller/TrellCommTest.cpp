@@ -129,7 +129,7 @@ TEST_F(Trell, DirectoryListsTheImageFilesOnePerLine) {
 }
 
 TEST_F(Trell, MemoryDownloadTargetsTheResolvedOrTheUpperCasedName) {
-    Connect({}, "OLD\r\n");
+    Connect("[Interpreters]\r\nControlLevel=Stopped\r\n", "OLD\r\n");
     std::filesystem::rename(Image() / "R1" / "$MACHINE.DAT", Image() / "R1" / "$machine.Dat");
     ASSERT_TRUE(trell.DownLoadMemToRobot("$MACHINE.dat", "LISTED"));
     EXPECT_EQ(ReadBytes(Image() / "R1" / "$machine.Dat"), "LISTED");

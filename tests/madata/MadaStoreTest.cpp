@@ -139,12 +139,19 @@ TEST_F(MadaStoreTest, JerkComponents) {
     EXPECT_EQ(GetJerkComponent(sSpaced, "E6"), "6.25");
     EXPECT_EQ(GetJerkComponent("$JERK_MA", "E1"), "");
     EXPECT_EQ(GetJerkComponent("$JERK_MA={AX {E1 1}}", "E4"), "");
+    EXPECT_EQ(GetJerkComponent("$JERK_MA={AX {E1 1}}", "E1"), "1");
+    // A mark inside an exponent is no field and no end of one.
+    const std::string sExponents = "$JERK_MA={AX {E1 1.5E2,E2 2E3,E3 3,E4 4,E5 5,E6 6.0E1}}";
+    EXPECT_EQ(GetJerkComponent(sExponents, "E1"), "1.5E2");
+    EXPECT_EQ(GetJerkComponent(sExponents, "E2"), "2E3");
+    EXPECT_EQ(GetJerkComponent(sExponents, "E6"), "6.0E1");
 }
 
 TEST_F(MadaStoreTest, JerkComponentWithoutItsEndIsAnError) {
     EXPECT_THROW(GetJerkComponent("$JERK_MA={AX {E1 1,E2 2,E3 3,E4 4,E5 5,E6 6}", "E6"),
                  RunTimeError);
-    EXPECT_THROW(GetJerkComponent("$JERK_MA={AX {E1 1}}", "E1"), RunTimeError);
+    EXPECT_THROW(GetJerkComponent("$JERK_MA={AX {E1 1,E3 3}}", "E1"), RunTimeError);
+    EXPECT_THROW(GetJerkComponent("$JERK_MA={AX {E1 1", "E1"), RunTimeError);
 }
 
 TEST_F(MadaStoreTest, RewritingEveryLineWithItsOwnTextKeepsTheFileByteExact) {
@@ -192,7 +199,9 @@ TEST_F(MadaStoreTest, RewriteKeepsNeighbouringLinesAndLineEndsByteExact) {
     }
 }
 
-TEST_F(MadaStoreTest, RewriteKeepsTypeKeywordsAndDropsOtherPrefixes) {
+// Every byte before the key stays as it stood: declarations, type words, their case,
+// indentation; only the text from the key on is replaced.
+TEST_F(MadaStoreTest, RewriteKeepsEveryByteBeforeTheKey) {
     struct Case {
         const char* sLine;
         const char* sKey;
@@ -201,14 +210,18 @@ TEST_F(MadaStoreTest, RewriteKeepsTypeKeywordsAndDropsOtherPrefixes) {
     };
     const Case cases[] = {
         {"INT $NUM_AX=6", "$NUM_AX=", "$NUM_AX=4", "INT $NUM_AX=4"},
-        {"  real $R=1.0", "$R=", "$R=2.0", "REAL $R=2.0"},
+        {"  real $R=1.0", "$R=", "$R=2.0", "  real $R=2.0"},
+        {"GLOBAL INT $NUM_AX=6", "$NUM_AX=", "$NUM_AX=5", "GLOBAL INT $NUM_AX=5"},
+        {"DECL\tFRAME $ET1_TA1BN={}", "$ET1_TA1BN=", "$ET1_TA1BN={X 1}",
+         "DECL\tFRAME $ET1_TA1BN={X 1}"},
+        {"$SERVOFILE7[]=\"A\"", "SERVOFILE7[]=", "SERVOFILE7[]=\"B\"", "$SERVOFILE7[]=\"B\""},
         {"DECL EX_KIN $EX_KIN={}", "$EX_KIN=", "$EX_KIN={ET1 #A}", "DECL EX_KIN $EX_KIN={ET1 #A}"},
         {"DECL FRAME $ET1_TA1BN={}", "$ET1_TA1BN=", "$ET1_TA1BN={X 1}",
          "DECL FRAME $ET1_TA1BN={X 1}"},
-        {"decl int $I[2]=1", "$I[2]=", "$I[2]=3", "DECL INT $I[2]=3"},
+        {"decl int $I[2]=1", "$I[2]=", "$I[2]=3", "decl int $I[2]=3"},
         {"BOOL $B=TRUE", "$B=", "$B=FALSE", "BOOL $B=FALSE"},
-        {"SIGNAL $S=1", "$S=", "$S=2", "$S=2"},
-        {"  $U=1", "$U=", "$U=2", "$U=2"},
+        {"SIGNAL $S=1", "$S=", "$S=2", "SIGNAL $S=2"},
+        {"  $U=1", "$U=", "$U=2", "  $U=2"},
         {"DECL JERK_STRUC $JERK_MA={AX {E1 1}}", "DECL JERK_STRUC $JERK_MA=",
          "DECL JERK_STRUC $JERK_MA={AX {E1 2}}", "DECL JERK_STRUC $JERK_MA={AX {E1 2}}"},
     };

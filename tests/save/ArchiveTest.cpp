@@ -148,6 +148,23 @@ TEST_F(ArchiveTest, CancelledDialogWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(g_sArchivePath));
 }
 
+TEST_F(ArchiveTest, ExportIntoAWriteProtectedFolderIsRefused) {
+    const std::string sPath = ArchivePath("new.dat");
+    std::filesystem::permissions(g_sArchivePath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ui.AnswerFile(sPath);
+    ui.Answer(MsgAnswer::OK);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(ExportArchive());
+
+    ASSERT_EQ(ui.boxes.size(), 2U);
+    EXPECT_NE(ui.boxes[0].sText.find(sPath), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(sPath));
+    std::filesystem::permissions(g_sArchivePath, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 TEST_F(ArchiveTest, FailedExportWriteKeepsTheOldFile) {
     const std::string sPath = ArchivePath("locked.dat");
     dir.Write("archive/locked.dat", "keep");
@@ -220,7 +237,7 @@ TEST_F(ArchiveTest, ArchiveWithoutBrakeModeClearsOnlyTheExternalAxisBit) {
 
 TEST_F(ArchiveTest, LineFeedOnlyArchiveReadsAsWithCrLf) {
     const std::string sArchive = Lines({"BNXVERSION=(V)BN 57", "$CURR_COM_EX[2]=80",
-                                        "$ASYNC_T1_FAST='B1'", "$JERK_MA.AX.E6=1.5", "ENDDAT"});
+                                        "$ASYNC_T1_FAST='B1'", "$JERK_MA.AX.E6=150.5", "ENDDAT"});
     ASSERT_TRUE(ImportText(sArchive));
     const auto withCrLf = Pending();
     g_colMadaChanges = KeyedCollection();
@@ -229,7 +246,32 @@ TEST_F(ArchiveTest, LineFeedOnlyArchiveReadsAsWithCrLf) {
 
     EXPECT_EQ(Pending(), withCrLf);
     EXPECT_EQ(withCrLf.at("$CURR_COM_EX[8]"), "80");
-    EXPECT_EQ(withCrLf.at("$JERK_MA.AX.E6"), "1.5");
+    EXPECT_EQ(withCrLf.at("$JERK_MA.AX.E6"), "150.5");
+}
+
+// An archive whose values did not pass their checks imports nothing, and says which lines and
+// why; a value equal to the controller's is no change and is not checked.
+TEST_F(ArchiveTest, ArchiveWithInvalidValuesImportsNothingAndListsThem) {
+    Change("$RAT_MOT_AX[9]", "{N 4,D 1}");
+    const auto pendingBefore = Pending();
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(ImportText(
+        Lines({"BNXVERSION=(V)BN 57", "$RAT_MOT_AX[7]={N 1", "$EX_AX_NUM=99", "$CURR_COM_EX[1]=ABC",
+               "$CURR_COM_EX[2]=80", "$CURR_COM_EX[3]=5", "$SERVOFILE9[]=\"\"", "ENDDAT"})));
+
+    ASSERT_EQ(ui.boxes.size(), 1U);
+    const std::string& sBox = ui.boxes[0].sText;
+    EXPECT_TRUE(sBox.starts_with(T("ImportRefusedValues"))) << sBox;
+    for (const std::string& sLine :
+         {"$RAT_MOT_AX[7] = {N 1: " + T("CheckWrongForm"),
+          "$EX_AX_NUM = 99: " + T("CheckNotAChoice"), "$CURR_COM_EX[7] = ABC: " + T("NoNumber"),
+          "$CURR_COM_EX[9] = 5: " + T("CheckBelowMin") + " 10"}) {
+        EXPECT_NE(sBox.find(sLine), std::string::npos) << sLine << " in " << sBox;
+    }
+    EXPECT_EQ(sBox.find("$CURR_COM_EX[8]"), std::string::npos);
+    EXPECT_EQ(sBox.find("$SERVOFILE"), std::string::npos);
+    EXPECT_EQ(Pending(), pendingBefore);
 }
 
 // A section read only in part leaves keys out of the value map; they are neither exported nor

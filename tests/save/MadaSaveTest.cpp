@@ -19,16 +19,25 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::vector<std::string> kSavedJournal = {
-    "STOP control level",           "STOP robot level",
-    "STOP control level",           "CANCEL mode 0",
-    "WRITE BNX:\\R1\\$MACHINE.DAT", "RUN control level /R1/SPS"};
+// The controller's file is read before the write, to see that it is still the one read, and
+// after it, to compare it with what was sent.
+const std::string kRead = "COPY BNX:\\R1\\$MACHINE.DAT";
+const std::vector<std::string> kSavedJournal = {kRead,
+                                                "STOP control level",
+                                                "STOP robot level",
+                                                "STOP control level",
+                                                "CANCEL mode 0",
+                                                "WRITE BNX:\\R1\\$MACHINE.DAT",
+                                                kRead,
+                                                "RUN control level /R1/SPS"};
 
-// The journal without the byte count of written files.
+// The journal without the byte count of written files and the folder files are copied to.
 std::vector<std::string> Steps(std::vector<std::string> journal) {
     for (std::string& s : journal) {
         if (s.starts_with("WRITE ")) {
             s = s.substr(0, s.rfind(' ', s.rfind(' ') - 1));
+        } else if (s.starts_with("COPY ")) {
+            s = s.substr(0, s.find(" -> "));
         }
     }
     return journal;
@@ -71,7 +80,7 @@ TEST_F(MadaSaveTest, SaveRewritesExactlyTheChangedLinesEverywhere) {
     Change("$JERK_MA.AX.E6", "650.0");
     Change("$JERK_MA.AX.E1", "150.0");
     Change("$ET1_AX", "{TR_A1 #E2,TR_A2 #NONE,TR_A3 #NONE}");
-    Change("MOTORTYPE[7]", "MOTOR_A");
+    Change("MOTORTYPE[7]", "MG_10, 1.6 NM");
     const std::string sOld = ControllerFile();
     ui.Answer(MsgAnswer::Yes);
     ui.Answer(MsgAnswer::OK);
@@ -87,7 +96,7 @@ TEST_F(MadaSaveTest, SaveRewritesExactlyTheChangedLinesEverywhere) {
     sExpected = WithLine(sExpected, "BIN $EX_AX_ASYNC=", "BIN $EX_AX_ASYNC='B1100' ");
     sExpected = WithLine(sExpected, "DECL JERK_STRUC",
                          "DECL JERK_STRUC $JERK_MA={AX {E1 150.0,E2 200.0,E3 300.0,E4 400.0,"
-                         "E5 500.0,E6 650.0}};jerk limits");
+                         "E5 500.0,E6 650.0}} ;jerk limits");
     sExpected =
         WithLine(sExpected,
                  "DECL ET_AX $ET1_AX=", "DECL ET_AX $ET1_AX={TR_A1 #E2,TR_A2 #NONE,TR_A3 #NONE} ");
@@ -110,7 +119,7 @@ TEST_F(MadaSaveTest, SaveRewritesExactlyTheChangedLinesEverywhere) {
     EXPECT_TRUE(g_colMadaChanges.Empty());
     EXPECT_EQ(g_colMadaValues.Item("$RAT_MOT_AX[8]"), "{N 2,D 1}");
     EXPECT_EQ(g_colMadaValues.Item("$EX_AX_ASYNC[10]"), "1");
-    EXPECT_EQ(g_colMadaValues.Item("MOTORTYPE[7]"), "MOTOR_A");
+    EXPECT_EQ(g_colMadaValues.Item("MOTORTYPE[7]"), "MG_10, 1.6 NM");
     // Saved values move to the end of the value map, in the order of the save.
     EXPECT_EQ(g_colMadaValues.KeyAt(g_colMadaValues.Count()), "$ET1_AX");
 
@@ -246,7 +255,7 @@ const Failure kFailures[] = {
      false,
      false,
      false,
-     {"CANCEL mode 0"}},
+     {kRead, "CANCEL mode 0"}},
     {"DownloadFails",
      "[Fault SyncFile.10]\r\nCalls=Always\r\n",
      "#T1",
@@ -257,10 +266,10 @@ const Failure kFailures[] = {
                                          T("ErrorWritingFile") + "  " + sLocal};
      },
      false,
-     true,
      false,
      false,
-     {"STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0"}},
+     false,
+     {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0"}},
     {"RestartFails",
      "[Fault SyncSelect.5]\r\nCalls=Always\r\n",
      "#T1",
@@ -274,8 +283,8 @@ const Failure kFailures[] = {
      true,
      true,
      true,
-     {"STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0",
-      "WRITE BNX:\\R1\\$MACHINE.DAT"}},
+     {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0",
+      "WRITE BNX:\\R1\\$MACHINE.DAT", kRead}},
 };
 
 class MadaSaveFailureTest : public SaveTest, public ::testing::WithParamInterface<Failure> {};
@@ -344,7 +353,7 @@ TEST_F(MadaSaveTest, ReadOnlyLocalCopyStopsTheSaveBeforeTheController) {
 
     EXPECT_EQ(ReadBytes(sLocal), "old copy");
     EXPECT_EQ(ControllerFile(), TestMachineDat());
-    EXPECT_THAT(Steps(Journal()), ElementsAre("STOP control level", "STOP robot level",
+    EXPECT_THAT(Steps(Journal()), ElementsAre(kRead, "STOP control level", "STOP robot level",
                                               "STOP control level", "CANCEL mode 0"));
 }
 
@@ -391,7 +400,8 @@ TEST_F(MadaSaveTest, SaveAfterAFailedDownloadCompletes) {
     EXPECT_THAT(SaveLog(),
                 ElementsAre("Starting to save!", "Changed: Variable = new value | old value",
                             "Changed: $RAT_MOT_AX[1]={N 7,D 1} | {N -89,D 1}"));
-    EXPECT_EQ(Backups().size(), 2U);
+    // The retry's backup would hold the same bytes as the first one.
+    EXPECT_EQ(Backups().size(), 1U);
 }
 
 // A change withdrawn after a failed save never reaches the controller with a later save.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/FileIo.h"
 #include "config/IniFile.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
@@ -33,7 +34,24 @@ constexpr const char* kIni = "[MainData]\r\n"
                              "[ExtKinVar]\r\n"
                              "1=$EX_KIN\r\n"
                              "2=$ET#_AX\r\n"
-                             "3=$ET#_NAME\r\n";
+                             "3=$ET#_NAME\r\n"
+                             "[BN57_VarDef]\r\n"
+                             "$NUM_AX=INT|0|6|6||\r\n"
+                             "$EX_AX_NUM=INT|0|6|0||\r\n"
+                             "$RAT_MOT_AX=INT|||{N 1,D 1}||\r\n"
+                             "MOTORTYPE=CHAR||40|NONE||\r\n"
+                             "$SERVOFILE=CHAR||14|DEFAULT||\r\n"
+                             "$CURR_COM_EX=INT|10|200|100||%\r\n"
+                             "$EX_AX_ASYNC=BIN|0|1|0||\r\n"
+                             "$ASYNC_T1_FAST=BIN|0|1|0||\r\n"
+                             "$ASYNC_EX_AX_DECOUPLE=BIN|0|1|0||\r\n"
+                             "$JERK_MA=REAL|10.0|100000.0|1000.0||\r\n"
+                             "$EX_KIN=ENUM|||NONE||\r\n"
+                             "$ET#_AX=ENUM|||NONE||\r\n"
+                             "$ET#_NAME=CHAR||20|||\r\n"
+                             "[TOVO_MOTORTYPES]\r\n"
+                             "1=NONE\r\n"
+                             "2=MG_10, 1.6 Nm\r\n";
 
 void ResetGlobals() {
     g_sMachineDat.clear();
@@ -125,6 +143,8 @@ void SaveTest::SetUp() {
     g_sArchivePath = (dir.Path() / "archive").string() + "/";
     std::filesystem::create_directories(g_sArchivePath);
     g_sLogFile = (dir.Path() / "Morvan.log").string();
+    // Copies from the controller land here, apart from those of tests running beside this one.
+    setenv("XDG_CACHE_HOME", (dir.Path() / "cache").c_str(), 1);
     g_sIniFile = dir.Write("Morvan.ini", kIni).string();
 }
 
@@ -198,7 +218,9 @@ std::vector<std::filesystem::path> SaveTest::Backups() const {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(mada / "backup", ec)) {
-        files.push_back(entry.path());
+        if (!IsTemporaryFileName(entry.path().filename().string())) {
+            files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -45,6 +45,7 @@ protected:
     std::vector<std::string> LogLines() const;
     // The log's lines from the last "Starting to save!" on, time stamp left out there.
     std::vector<std::string> SaveLog() const;
+    // The files of the backup folder, temporaries of unfinished writes left out.
     std::vector<std::filesystem::path> Backups() const;
 
     ProgressUi ui;

@@ -1,4 +1,4 @@
-#include "save/MadaFileKey.h"
+#include "madata/MadaFileKey.h"
 
 #include <cmath>
 
@@ -33,6 +33,14 @@ std::string MadaFileKey(std::string_view sKey) {
         return ArrayNameOf(sKey);
     }
     return std::string(sKey);
+}
+
+std::string MadaSearchKey(std::string_view sKey) {
+    if (sKey.starts_with("$JERK_MA")) {
+        return "$JERK_MA=";
+    }
+    const std::string sFileKey = MadaFileKey(sKey);
+    return (sFileKey.starts_with("$SERVOFILE") ? sFileKey.substr(1) : sFileKey) + "=";
 }
 
 } // namespace morvane

@@ -16,5 +16,9 @@ bool IsBitArrayKey(std::string_view sKey);
 // $SERVOFILE[8] -> $SERVOFILE8[], $CURR_COM_EX[9] -> $CURR_COM_EX[3] (also $INC_EXTAX),
 // a bit-array element -> the array name; any other key stays as it is.
 std::string MadaFileKey(std::string_view sKey);
+// The text that finds a value-map key's line in $MACHINE.DAT, the same for reading, rewriting
+// and checking a rewrite: the file key and "=" ("SERVOFILE8[]=" without its "$", which the
+// search looks past; "$JERK_MA=" for the jerk fields).
+std::string MadaSearchKey(std::string_view sKey);
 
 } // namespace morvane

@@ -1,0 +1,286 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/LanguageText.h"
+#include "config/Paths.h"
+#include "grids/ChangeLists.h"
+#include "madata/MadaStore.h"
+#include "save/MadaSave.h"
+#include "tests/save/SaveFixture.h"
+
+namespace morvane::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+bool Has(const std::vector<std::string>& lines, const std::string& sPart) {
+    for (const std::string& s : lines) {
+        if (s.find(sPart) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Guards of the write into the controller: what is checked before, during and after it.
+class GuardedSaveTest : public SaveTest {
+protected:
+    // Nothing reached the controller and the change is still pending.
+    void ExpectNothingWritten(const std::string& sController) {
+        EXPECT_EQ(ControllerFile(), sController);
+        EXPECT_FALSE(Has(Journal(), "WRITE"));
+        EXPECT_FALSE(Has(Journal(), "STOP"));
+        EXPECT_EQ(g_sMachineDat, TestMachineDat());
+        EXPECT_FALSE(g_colMadaChanges.Empty());
+    }
+    std::string LastBox() const { return ui.boxes.empty() ? "" : ui.boxes.back().sText; }
+};
+
+// An operator turns the mode selector or starts a program while the question stands open: the
+// interlocks count as they are at the write, on the SAVE key's way and on the exit's.
+struct Flip {
+    const char* sName;
+    const char* sVariable;
+    const char* sReason;
+    bool bNoQuestion;
+};
+
+class InterlockFlipTest : public GuardedSaveTest, public ::testing::WithParamInterface<Flip> {};
+
+TEST_P(InterlockFlipTest, RefusesAtTheWriteAndWritesNothing) {
+    const Flip& f = GetParam();
+    // Reads 1 and 2 are the check before the question; read 3 is the first after it.
+    StartTool(std::string("[Action SyncVar.1]\r\nCall=3\r\n") + f.sVariable + "\r\n");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    if (!f.bNoQuestion) {
+        ui.Answer(MsgAnswer::Yes);
+    }
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(f.bNoQuestion));
+
+    EXPECT_THAT(LastBox(), HasSubstr(T(f.sReason)));
+    EXPECT_THAT(LastBox(), HasSubstr(T("CantSaveChanges")));
+    ExpectNothingWritten(TestMachineDat());
+    EXPECT_TRUE(Has(LogLines(), "Save refused"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterlockFlipTest,
+    ::testing::Values(Flip{"ModeToAutomatic", "$MODE_OP=#AUT", "ModeSelectorSwitchNotT1T2", false},
+                      Flip{"ProgramStarted", "$PRO_STATE=#P_ACTIVE", "ProgramNotCanceled", false},
+                      Flip{"ModeToAutomaticOnExit", "$MODE_OP=#AUT", "ModeSelectorSwitchNotT1T2",
+                           true}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(GuardedSaveTest, ControllerFileChangedSinceItWasReadIsNotOverwritten) {
+    StartTool();
+    const std::string sTheirs =
+        WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", "$RAT_MOT_AX[9]={N 5,D 1}");
+    dir.Write("controller/R1/$MACHINE.DAT", sTheirs);
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_EQ(LastBox(), T("MadaChangedOnController"));
+    ExpectNothingWritten(sTheirs);
+    EXPECT_TRUE(Has(LogLines(), "Save refused"));
+}
+
+// Values that did not come through the editor's checks: none reaches the controller.
+struct BadValue {
+    const char* sName;
+    const char* sKey;
+    const char* sValue;
+    const char* sReason;
+};
+
+class BadValueTest : public GuardedSaveTest, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(BadValueTest, IsRefusedBeforeTheQuestionWithItsReason) {
+    const BadValue& b = GetParam();
+    StartTool();
+    Change("$RAT_MOT_AX[8]", "{N 3,D 1}");
+    g_colMadaChanges.Add(b.sValue, b.sKey);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    ASSERT_EQ(ui.boxes.size(), 1U);
+    EXPECT_THAT(LastBox(), HasSubstr(T("InvalidPendingValues")));
+    EXPECT_THAT(LastBox(), HasSubstr(std::string(b.sKey) + " = " + b.sValue + ": " + T(b.sReason)));
+    EXPECT_THAT(LastBox(), Not(HasSubstr("$RAT_MOT_AX[8]")));
+    ExpectNothingWritten(TestMachineDat());
+    EXPECT_THAT(Journal(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValueTest,
+    ::testing::Values(BadValue{"EmptyServoFile", "$SERVOFILE[7]", "", "CheckEmptyValue"},
+                      BadValue{"CutRatio", "$RAT_MOT_AX[7]", "{N 1", "CheckWrongForm"},
+                      BadValue{"RatioOverZero", "$RAT_MOT_AX[7]", "{N 1,D 0}", "ValueNotAllowed"},
+                      BadValue{"AxisCountOutOfChoice", "$EX_AX_NUM", "99", "CheckNotAChoice"},
+                      BadValue{"TextForANumber", "$CURR_COM_EX[7]", "ABC", "NoNumber"},
+                      BadValue{"Beyond32Bits", "$CURR_COM_EX[7]", "4294967296", "NoNumber"},
+                      BadValue{"UnknownKinematicSystem", "$EX_KIN",
+                               "{ET1 #XSYS,ET2 #NONE,ET3 #NONE,ET4 #NONE,ET5 #NONE,ET6 #NONE}",
+                               "CheckNotAChoice"},
+                      BadValue{"NameTooLong", "$ET1_NAME[]", "\"ABCDEFGHIJKLMNOPQRSTU\"",
+                               "CheckTooLong"},
+                      BadValue{"LineBreakInAText", "$ET1_NAME[]", "\"A\rB\"", "CheckWrongForm"},
+                      BadValue{"UnknownMotor", "MOTORTYPE[7]", "MG_99", "CheckNotAChoice"},
+                      BadValue{"BrakeModeNoBitString", "$BRK_MODE", "5", "CheckWrongForm"}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+// The confirmed value beyond a limit is the user's choice; only the form is checked at the save.
+TEST_F(GuardedSaveTest, ValueBeyondItsLimitThatTheUserConfirmedIsSaved) {
+    StartTool();
+    Change("$CURR_COM_EX[7]", "250");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_TRUE(SaveMachineData(false));
+    EXPECT_THAT(ControllerFile(), HasSubstr("$CURR_COM_EX[1]=250 \r\n"));
+}
+
+// A change whose line could not be rewritten is never reported saved.
+TEST_F(GuardedSaveTest, ChangeWithoutItsLineStaysPendingAndIsNamed) {
+    StartTool();
+    const std::string sWithout = WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", ";gone");
+    g_sMachineDat = sWithout;
+    dir.Write("controller/R1/$MACHINE.DAT", sWithout);
+    Change("$RAT_MOT_AX[9]", "{N 2,D 1}");
+    Change("$RAT_MOT_AX[8]", "{N 3,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    ASSERT_EQ(ui.boxes.size(), 3U);
+    EXPECT_EQ(ui.boxes[1].sText, T("ReinitVsk"));
+    EXPECT_THAT(LastBox(), HasSubstr(T("LinesNotRewritten")));
+    EXPECT_THAT(LastBox(), HasSubstr("$RAT_MOT_AX[9]"));
+    EXPECT_THAT(LastBox(), Not(HasSubstr("$RAT_MOT_AX[8]")));
+    EXPECT_THAT(ControllerFile(), HasSubstr("$RAT_MOT_AX[8]={N 3,D 1} \r\n"));
+    ASSERT_EQ(g_colMadaChanges.Count(), 1);
+    EXPECT_EQ(g_colMadaChanges.Item("$RAT_MOT_AX[9]"), "{N 2,D 1}");
+    EXPECT_EQ(g_colMadaValues.Item("$RAT_MOT_AX[8]"), "{N 3,D 1}");
+}
+
+TEST_F(GuardedSaveTest, NothingToRewriteLeavesTheControllerAlone) {
+    StartTool();
+    const std::string sWithout = WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", ";gone");
+    g_sMachineDat = sWithout;
+    dir.Write("controller/R1/$MACHINE.DAT", sWithout);
+    Change("$RAT_MOT_AX[9]", "{N 2,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_THAT(LastBox(), HasSubstr("$RAT_MOT_AX[9]"));
+    EXPECT_THAT(Journal(), IsEmpty());
+    EXPECT_EQ(g_colMadaChanges.Count(), 1);
+    EXPECT_THAT(Backups(), IsEmpty());
+}
+
+// A rewrite may not take another variable's value with it: the whole text is read back before
+// anything is sent.
+TEST_F(GuardedSaveTest, RewriteThatWouldLoseAnotherValueIsNotSent) {
+    const std::string sShared =
+        WithLine(WithLine(TestMachineDat(), "$CURR_COM_EX[6]=", ";moved"),
+                 "$RAT_MOT_AX[12]=", "$RAT_MOT_AX[12]={N 1,D 1} $CURR_COM_EX[6]=106");
+    StartTool();
+    g_sMachineDat = sShared;
+    dir.Write("controller/R1/$MACHINE.DAT", sShared);
+    Change("$RAT_MOT_AX[12]", "{N 4,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_THAT(LastBox(), HasSubstr(T("VerifyFailedBeforeSend")));
+    EXPECT_THAT(LastBox(), HasSubstr("$CURR_COM_EX[12]"));
+    EXPECT_EQ(ControllerFile(), sShared);
+    EXPECT_THAT(Journal(), IsEmpty());
+    EXPECT_EQ(g_sMachineDat, sShared);
+    EXPECT_EQ(g_colMadaChanges.Count(), 1);
+}
+
+// A write that lands altered: the old file goes back, the submit runs again, the change stays.
+TEST_F(GuardedSaveTest, AlteredWriteIsUndoneAndReported) {
+    StartTool("[Fault SyncFile.10]\r\nCorrupt=Yes\r\nCalls=1\r\n");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_THAT(LastBox(), HasSubstr(T("VerifyFailedAfterWrite")));
+    EXPECT_THAT(LastBox(), Not(HasSubstr(T("RestoreFailed"))));
+    EXPECT_EQ(ControllerFile(), TestMachineDat());
+    EXPECT_FALSE(std::filesystem::exists(LocalCopyPath()));
+    const std::vector<std::string> journal = Journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_THAT(journal.back(), HasSubstr("RUN control level"));
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& s) { return s.starts_with("WRITE"); }),
+              2);
+    EXPECT_EQ(g_colMadaChanges.Count(), 1);
+    EXPECT_EQ(g_sMachineDat, TestMachineDat());
+    EXPECT_TRUE(Has(LogLines(), "Save failed"));
+}
+
+TEST_F(GuardedSaveTest, AlteredWriteThatCannotBeUndoneNamesTheBackup) {
+    StartTool("[Fault SyncFile.10]\r\nCorrupt=Yes\r\n");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    ASSERT_EQ(Backups().size(), 1U);
+    EXPECT_THAT(LastBox(), HasSubstr(T("RestoreFailed")));
+    EXPECT_THAT(LastBox(), HasSubstr(Backups()[0].string()));
+    EXPECT_EQ(g_colMadaChanges.Count(), 1);
+}
+
+TEST_F(GuardedSaveTest, RetriedSavesAddNoBackupIdenticalToTheNewest) {
+    StartTool("[Fault SyncFile.10]\r\nCalls=3\r\n");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    for (int i = 0; i < 3; ++i) {
+        ui.Answer(MsgAnswer::Yes);
+        ui.Answer(MsgAnswer::OK);
+        ASSERT_FALSE(SaveMachineData(false));
+    }
+    EXPECT_EQ(Backups().size(), 1U);
+}
+
+// Started without a machine-data folder named, the tool makes its own on the first save.
+TEST_F(GuardedSaveTest, DefaultMachineDataFolderIsMadeOnFirstUse) {
+    setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
+    LoadPaths();
+    ASSERT_FALSE(std::filesystem::exists(g_sMadaPath));
+    StartTool();
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_TRUE(SaveMachineData(false));
+    EXPECT_TRUE(std::filesystem::exists(g_sMadaPath + "$MACHINE.dat"));
+    EXPECT_TRUE(std::filesystem::is_directory(g_sMadaPath + "backup"));
+}
+
+} // namespace
+} // namespace morvane::test
