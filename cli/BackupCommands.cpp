@@ -1,12 +1,15 @@
 #include "cli/BackupCommands.h"
 
+#include "cli/ControllerLock.h"
 #include "cli/Output.h"
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "config/Paths.h"
+#include "log/CLSLog.h"
 #include "madata/MadaStore.h"
 #include "save/MadaBackup.h"
+#include "save/MadaSave.h"
 
 namespace morvane {
 
@@ -62,6 +65,30 @@ int RunBackups(CommandContext& context) {
     }
     PrintRecords(records, context.options.bJson);
     return kExitDone;
+}
+
+int RunRestore(CommandContext& context) {
+    if (context.options.operands.size() != 1) {
+        PrintMessage("error: restore needs one BACKUP");
+        return kExitUsage;
+    }
+    const std::string& sBackup = context.options.operands.front();
+    const std::string sInFolder = g_sMadaPath + "backup/" + sBackup;
+    const std::string sPath = FileExists(sInFolder) ? sInFolder : sBackup;
+    std::string sText;
+    if (!FileExists(sPath) || !ReadWholeFile(sPath, sText) || sText.empty()) {
+        PrintMessage("error: no backup " + sBackup + " (backups lists them)");
+        return kExitRefused;
+    }
+    if (!context.options.bYes) {
+        PrintMessage("question: write " + sPath + " into the controller?\n" +
+                     "-> no: --yes answers yes");
+        return kExitRefused;
+    }
+    return WriteUnderLock([&sText]() {
+        g_oLog().LogFile();
+        return RestoreMachineData(sText);
+    });
 }
 
 } // namespace morvane

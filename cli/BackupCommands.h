@@ -7,5 +7,7 @@
 namespace morvane {
 
 int RunBackups(CommandContext& context);
+// BACKUP is a name "backups" lists or a path; --yes confirms the write.
+int RunRestore(CommandContext& context);
 
 } // namespace morvane

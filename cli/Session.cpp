@@ -2,6 +2,7 @@
 
 #include "cli/CliUi.h"
 #include "common/FileIo.h"
+#include "config/ControllerImage.h"
 #include "config/IniFile.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
@@ -14,23 +15,35 @@
 
 namespace morvane {
 
-void LoadCliTexts(const CliOptions& options, const std::string& sProgramDir) {
-    LoadLanguageTexts(sProgramDir + "/texts/", ChooseLanguage(options.sLanguage));
+void LoadCliTexts(const CliOptions& options, const std::string& sDataFolder) {
+    LoadLanguageTexts(sDataFolder + "texts/", ChooseLanguage(options.sLanguage));
 }
 
-int OpenSession(const CliOptions& options, const std::string& sProgramDir) {
-    g_sIniFile = options.sIniFile.empty() ? sProgramDir + "/Morvan.ini" : options.sIniFile;
+int OpenSession(const CliOptions& options, const std::string& sDataFolder) {
+    g_sIniFile = options.sIniFile.empty() ? sDataFolder + "Morvan.ini" : options.sIniFile;
     if (!FileExists(g_sIniFile)) {
         PrintMessage("error: " + T("FileNotFound") + ": " + g_sIniFile);
         return kExitRefused;
     }
     g_sLogFile = ReadIniValue("FILES", "LogFile");
-    LoadPaths(options.sMadaDir);
-    if (options.sControllerDir.empty()) {
-        PrintMessage("error: no controller image given (--controller DIR)");
-        return kExitNoConnection;
+    std::string sImage = options.sControllerDir;
+    std::string sMadaDir = options.sMadaDir;
+    if (sImage.empty()) {
+        const ControllerImageChoice choice = ChooseControllerImage(g_sIniFile, sDataFolder);
+        if (choice.sImageDir.empty()) {
+            PrintMessage("error: " + choice.sError + "\nno controller image (--controller DIR)");
+            return kExitNoConnection;
+        }
+        sImage = choice.sImageDir;
+        if (choice.bDemoCopy) {
+            PrintMessage(T("DemoControllerCopy") + ": " + sImage);
+            if (sMadaDir.empty()) {
+                sMadaDir = choice.sMadaDir;
+            }
+        }
     }
-    SetControllerImage(options.sControllerDir);
+    LoadPaths(sMadaDir);
+    SetControllerImage(sImage);
     if (!ConnectController()) {
         return kExitNoConnection;
     }

@@ -8,15 +8,17 @@
 
 namespace morvane {
 
-// sProgramDir holds the installation's Morvan.ini and texts/. kExitDone when the machine data
-// is loaded; else the exit status, after a message: kExitNoConnection when the controller
-// cannot be reached, kExitRefused for a missing INI or unreadable machine data. Every command
-// needs the controller: the controller type chooses the definitions, the servo file's too.
-int OpenSession(const CliOptions& options, const std::string& sProgramDir);
+// sDataFolder (ending with "/") holds the installation's Morvan.ini and texts/. Without
+// --controller the image is the INI's or the user's copy of the demo image, as for the window.
+// kExitDone when the machine data is loaded; else the exit status, after a message:
+// kExitNoConnection when the controller cannot be reached, kExitRefused for a missing INI or
+// unreadable machine data. Every command needs the controller: the controller type chooses the
+// definitions, the servo file's too.
+int OpenSession(const CliOptions& options, const std::string& sDataFolder);
 // Releases the controller.
 void CloseSession();
 
 // The language texts of the installation, also for commands that need no controller.
-void LoadCliTexts(const CliOptions& options, const std::string& sProgramDir);
+void LoadCliTexts(const CliOptions& options, const std::string& sDataFolder);
 
 } // namespace morvane

@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/ArchiveCommands.h"
 #include "cli/BackupCommands.h"
+#include "cli/CheckCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/CliUi.h"
 #include "cli/CommandContext.h"
@@ -18,6 +20,7 @@
 #include "cli/StatusCommand.h"
 #include "common/CodePage.h"
 #include "common/UiPort.h"
+#include "config/Paths.h"
 
 namespace {
 
@@ -31,14 +34,16 @@ struct NamedCommand {
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"status", RunStatus}, {"show", RunShow},   {"get", RunGet},
-    {"set", RunSet},       {"servo", RunServo}, {"backups", RunBackups},
+    {"status", RunStatus},   {"show", RunShow},       {"get", RunGet},       {"check", RunCheck},
+    {"set", RunSet},         {"diff", RunDiff},       {"export", RunExport}, {"import", RunImport},
+    {"backups", RunBackups}, {"restore", RunRestore}, {"servo", RunServo},
 };
 
-std::string ProgramDir() {
+// The installation data: beside the program in the build tree, else ../share/morvane/.
+std::string DataFolder() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : FromPath(exe.parent_path());
+    return FindDataFolder(ec ? std::string(".") : FromPath(exe.parent_path()));
 }
 
 int Usage(const std::string& sError) {
@@ -53,9 +58,9 @@ int RunCommand(const CliOptions& options, const NamedCommand& command) {
     SetExitProgram([](bool) { Ui().EndProgram(); });
     HeadlessGrids grids;
     SetGridPort(&grids);
-    const std::string sProgramDir = ProgramDir();
-    LoadCliTexts(options, sProgramDir);
-    int nStatus = OpenSession(options, sProgramDir);
+    const std::string sDataFolder = DataFolder();
+    LoadCliTexts(options, sDataFolder);
+    int nStatus = OpenSession(options, sDataFolder);
     if (nStatus == kExitDone) {
         CommandContext context{options, ui, grids};
         nStatus = command.run(context);

@@ -137,10 +137,20 @@ TEST_F(ReadTest, AControllerThatCannotBeReachedEndsWithStatusThree) {
     std::string sIni = ReadBytes(image / "controller.ini");
     sIni.replace(sIni.rfind("Reachable=Yes"), 13, "Reachable=No");
     dir.Write("controller/controller.ini", sIni);
-    EXPECT_EQ(Run({"status"}).nStatus, 3);
-    const CliResult bare = RunBare({"status"});
-    EXPECT_EQ(bare.nStatus, 3);
-    EXPECT_NE(bare.sErr.find("--controller"), std::string::npos);
+    const CliResult result = Run({"status"});
+    EXPECT_EQ(result.nStatus, 3);
+    EXPECT_NE(result.sErr.find("No connection to the controller."), std::string::npos)
+        << result.sErr;
+}
+
+TEST_F(ReadTest, WithoutControllerTheUsersCopyOfTheDemoImageIsUsed) {
+    const CliResult result = RunBare({"get", "$EX_AX_NUM"});
+    EXPECT_EQ(result.nStatus, 0) << result.sErr;
+    EXPECT_NE(result.sErr.find("Demo controller, working on your copy: " +
+                               (dir.Path() / "data" / "morvane").string()),
+              std::string::npos)
+        << result.sErr;
+    EXPECT_NE(result.sOut.find("$EX_AX_NUM  2"), std::string::npos) << result.sOut;
 }
 
 } // namespace
