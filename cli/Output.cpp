@@ -9,8 +9,10 @@ namespace morvane {
 
 namespace {
 
+// Flushed at once, so that output and the messages on standard error keep their order.
 void Print(const std::string& sText) {
     std::fputs(sText.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 } // namespace
