@@ -57,7 +57,7 @@ deb: build
 	lintian --fail-on error $(BUILD)/deb/morvane_*.deb
 
 format:
-	find app common config madata grids save servo controller log tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find app cli common config madata grids save servo controller log tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 bench: build
 	$(BUILD)/bench/morvane_bench

@@ -17,9 +17,10 @@
 
 #include "app/Pendant.h"
 #include "app/QtText.h"
-#include "app/SingleInstance.h"
 #include "app/frmSplash.h"
 #include "common/FileIo.h"
+#include "common/RunTimeError.h"
+#include "common/SingleInstance.h"
 #include "common/TextFunctions.h"
 #include "common/UiPort.h"
 #include "config/IniFile.h"
@@ -393,13 +394,7 @@ void ConfExtAx::InitMainWindow() {
         Ui().EndProgram();
     }
     g_sLogFile = ResolveIniPath(ReadIniValue("FILES", "LogFile"));
-    LoadPaths();
-    if (!m_options.sMadaDir.empty()) {
-        g_sMadaPath = m_options.sMadaDir;
-        if (g_sMadaPath.back() != '/') {
-            g_sMadaPath += '/';
-        }
-    }
+    LoadPaths(m_options.sMadaDir);
 }
 
 bool ConfExtAx::AppIsActive() const {

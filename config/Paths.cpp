@@ -79,8 +79,9 @@ std::string FindDataFolder(std::string_view sProgramDir) {
     return WithSlash(FromPath((ToPath(sBeside) / "../share/morvane").lexically_normal()));
 }
 
-void LoadPaths() {
-    g_sMadaPath = FolderFromIni("BNXMadaPath", DefaultMadaPath());
+void LoadPaths(std::string_view sMadaFolder) {
+    g_sMadaPath = sMadaFolder.empty() ? FolderFromIni("BNXMadaPath", DefaultMadaPath())
+                                      : WithSlash(std::string(sMadaFolder));
     g_sArchivePath = FolderFromIni("ArchivePath", HomeFolder());
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/Pendant.h"
 #include "app/QtUi.h"
-#include "app/SingleInstance.h"
 #include "app/StartOptions.h"
+#include "common/SingleInstance.h"
 #include "tests/support/TestSupport.h"
 
 namespace morvane {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/QtText.h"
-#include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "common/SingleInstance.h"
 #include "controller/ControllerConnection.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"

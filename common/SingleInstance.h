@@ -1,5 +1,5 @@
-// The one running instance of the tool: an exclusive lock on a file, held until the process
-// ends, so that a second start can see the first.
+// The one running instance of the tool: an exclusive lock on a file, held by the window for its
+// whole run and by the command-line tool while it writes to the controller.
 #pragma once
 
 #include <string>

@@ -1,0 +1,61 @@
+#include "cli/ArchiveCommands.h"
+
+#include "cli/ChangeReport.h"
+#include "cli/Output.h"
+#include "common/TextFunctions.h"
+#include "grids/ChangeLists.h"
+#include "save/Archive.h"
+
+namespace morvane {
+
+namespace {
+
+// The archive's values as pending changes; the import takes the archive whole or, after naming
+// each value that fails its definition, not at all.
+bool ImportFrom(CommandContext& context, const std::string& sPath) {
+    context.ui.SetNextFile(sPath);
+    return ImportArchive();
+}
+
+} // namespace
+
+int RunImport(CommandContext& context) {
+    if (context.options.operands.size() != 1) {
+        PrintMessage("error: import needs one FILE");
+        return kExitUsage;
+    }
+    if (!ImportFrom(context, context.options.operands.front())) {
+        return kExitRefused;
+    }
+    ChangeOrigins origins;
+    for (const auto& entry : g_colMadaChanges) {
+        origins[UCase(entry.sKey)] = "archive";
+    }
+    return FinishChanges(context, origins, 0);
+}
+
+int RunDiff(CommandContext& context) {
+    if (context.options.operands.size() != 1) {
+        PrintMessage("error: diff needs one ARCHIVE");
+        return kExitUsage;
+    }
+    Records records;
+    records.fields = {"key", "current", "archive"};
+    const bool bImportable = ImportFrom(context, context.options.operands.front());
+    for (const auto& entry : g_colMadaChanges) {
+        records.rows.push_back({entry.sKey, ReadValue(entry.sKey), entry.sItem});
+    }
+    PrintRecords(records, context.options.bJson);
+    return bImportable ? kExitDone : kExitRefused;
+}
+
+int RunExport(CommandContext& context) {
+    if (context.options.operands.size() != 1) {
+        PrintMessage("error: export needs one FILE");
+        return kExitUsage;
+    }
+    context.ui.SetNextFile(context.options.operands.front());
+    return ExportArchive() ? kExitDone : kExitRefused;
+}
+
+} // namespace morvane

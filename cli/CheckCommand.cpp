@@ -1,0 +1,53 @@
+#include "cli/CheckCommand.h"
+
+#include "cli/Output.h"
+#include "common/RunTimeError.h"
+#include "common/TextFunctions.h"
+#include "grids/ChangeLists.h"
+#include "grids/ValueCheck.h"
+#include "madata/MadaStore.h"
+#include "madata/ValueSyntax.h"
+
+namespace morvane {
+
+namespace {
+
+// The variables of a kinematic system that $EX_KIN does not use are not in effect; the editor
+// does not open on them either.
+bool InUnusedKinSystem(std::string_view sKey) {
+    if (!Like(sKey, "$ET#_*")) {
+        return false;
+    }
+    try {
+        const std::string sEntry = Get_Ex_Kin(GetMadaValue("$EX_KIN"), sKey[3] - '0');
+        return sEntry.empty() || sEntry == "NONE";
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+int RunCheck(CommandContext& context) {
+    Records failures;
+    failures.fields = {"key", "value", "reason"};
+    int nChecked = 0;
+    for (const auto& entry : g_colMadaValues) {
+        // The controller type is derived, not read; an empty value has no line in the file.
+        if (entry.sKey.empty() || entry.sKey == "ControlType" || entry.sItem.empty() ||
+            InUnusedKinSystem(entry.sKey)) {
+            continue;
+        }
+        ++nChecked;
+        const std::string sReason = CheckMadaValue(entry.sKey, entry.sItem, true);
+        if (!sReason.empty()) {
+            failures.rows.push_back({entry.sKey, entry.sItem, sReason});
+        }
+    }
+    PrintRecords(failures, context.options.bJson);
+    PrintMessage(std::to_string(nChecked) + " values checked, " +
+                 std::to_string(failures.rows.size()) + " failed");
+    return failures.rows.empty() ? kExitDone : kExitRefused;
+}
+
+} // namespace morvane

@@ -1,0 +1,122 @@
+#include "cli/CliOptions.h"
+
+#include <array>
+#include <utility>
+
+namespace morvane {
+
+namespace {
+
+struct CommandHelp {
+    const char* pszName;
+    const char* pszUsage;
+};
+
+constexpr std::array<CommandHelp, 13> kCommands = {{
+    {"status", "status\n  Connection, controller and robot type, machine-data version, and each\n"
+               "  interlock with whether a save would be allowed."},
+    {"show", "show [general|main|external|kinematics|servo FILE|all] [--long]\n"
+             "  The grid contents: variable, element, key, value, unit, type, default, fixed\n"
+             "  value, min, max; the descriptions with --long. Default: all."},
+    {"get", "get KEY...\n  The values as read from the machine data, e.g. $RAT_MOT_AX[7],\n"
+            "  $JERK_MA.AX.E1, $EX_AX_NUM, $EX_KIN.ET1, $ET1_TA1BN.X."},
+    {"check", "check\n  Every listed value of the controller's file checked against its\n"
+              "  definition; exit status 1 when any fails."},
+    {"set", "set KEY=VALUE... [--yes] [--save]\n"
+            "  Each value through the editor's checks, in order; --yes answers its questions\n"
+            "  Yes; --save writes the changes to the controller with every guard of SAVE.\n"
+            "  A ratio is given as {N 10,D 157} or 10/157."},
+    {"diff", "diff ARCHIVE\n  What importing the archive would change, and what would be refused."},
+    {"export", "export FILE [--yes]\n  Writes the external-axis archive; --yes overwrites."},
+    {"import", "import FILE [--yes] [--save]\n  Takes the archive's values as changes."},
+    {"servo", "servo show FILE | servo check FILE |\n"
+              "servo calc --motor TYPE --drive TYPE NAME=VALUE... [-o FILE] [--yes]\n"
+              "  Servo files of the external-axis drives; calc takes the inputs of the servo\n"
+              "  tab and writes the computed file with -o."},
+    {"backups",
+     "backups\n  The backups of the machine data, newest first, with the variables each\n"
+     "  differs in from the current file."},
+    {"restore", "restore BACKUP --yes\n  Writes a backup back under the guards of a save."},
+    {"help", "help [COMMAND]"},
+    {"version", "version"},
+}};
+
+constexpr const char* kProgramUsage =
+    "usage: morvane-cli [--controller DIR] [--ini FILE] [--mada DIR] [--lang en|de] [--json]\n"
+    "                   COMMAND ...\n"
+    "commands: status, show, get, check, set, diff, export, import, servo, backups, restore\n"
+    "morvane-cli COMMAND --help shows the usage of one command.\n"
+    "exit status: 0 done, 1 refused or invalid, 2 usage error, 3 no connection";
+
+} // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
+                     std::string& sError) {
+    const std::array<std::pair<const char*, std::string*>, 8> valued = {{
+        {"--controller", &options.sControllerDir},
+        {"--ini", &options.sIniFile},
+        {"--mada", &options.sMadaDir},
+        {"--lang", &options.sLanguage},
+        {"-o", &options.sOutput},
+        {"--output", &options.sOutput},
+        {"--motor", &options.sMotor},
+        {"--drive", &options.sDrive},
+    }};
+    const std::array<std::pair<const char*, bool*>, 7> flags = {{
+        {"--json", &options.bJson},
+        {"--yes", &options.bYes},
+        {"--save", &options.bSave},
+        {"--long", &options.bLong},
+        {"--help", &options.bHelp},
+        {"-h", &options.bHelp},
+        {"--version", &options.bVersion},
+    }};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& sArg = args[i];
+        bool bKnown = false;
+        for (const auto& [pszName, pValue] : valued) {
+            const std::string sName = pszName;
+            if (sArg == sName) {
+                if (i + 1 >= args.size()) {
+                    sError = "option " + sName + " needs a value";
+                    return false;
+                }
+                *pValue = args[++i];
+                bKnown = true;
+            } else if (sArg.starts_with(sName + "=")) {
+                *pValue = sArg.substr(sName.size() + 1);
+                bKnown = true;
+            }
+        }
+        for (const auto& [pszName, pFlag] : flags) {
+            if (sArg == pszName) {
+                *pFlag = true;
+                bKnown = true;
+            }
+        }
+        if (bKnown) {
+            continue;
+        }
+        if (sArg.size() > 1 && sArg[0] == '-') {
+            sError = "unknown option " + sArg;
+            return false;
+        }
+        if (options.sCommand.empty()) {
+            options.sCommand = sArg;
+        } else {
+            options.operands.push_back(sArg);
+        }
+    }
+    return true;
+}
+
+std::string UsageText(const std::string& sCommand) {
+    for (const CommandHelp& command : kCommands) {
+        if (sCommand == command.pszName) {
+            return std::string("usage: morvane-cli [options] ") + command.pszUsage;
+        }
+    }
+    return kProgramUsage;
+}
+
+} // namespace morvane

@@ -1,0 +1,106 @@
+// Entry point of morvane-cli: the options, the Ui and grid ports without a window, the
+// start-up on the controller, and the command.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/ArchiveCommands.h"
+#include "cli/BackupCommands.h"
+#include "cli/CheckCommand.h"
+#include "cli/CliOptions.h"
+#include "cli/CliUi.h"
+#include "cli/CommandContext.h"
+#include "cli/HeadlessGrids.h"
+#include "cli/ServoCommands.h"
+#include "cli/Session.h"
+#include "cli/SetCommand.h"
+#include "cli/ShowCommands.h"
+#include "cli/StatusCommand.h"
+#include "common/CodePage.h"
+#include "common/UiPort.h"
+#include "config/Paths.h"
+
+namespace {
+
+using namespace morvane;
+
+using Command = int (*)(CommandContext&);
+
+struct NamedCommand {
+    const char* pszName;
+    Command run;
+};
+
+constexpr NamedCommand kCommands[] = {
+    {"status", RunStatus},   {"show", RunShow},       {"get", RunGet},       {"check", RunCheck},
+    {"set", RunSet},         {"diff", RunDiff},       {"export", RunExport}, {"import", RunImport},
+    {"backups", RunBackups}, {"restore", RunRestore}, {"servo", RunServo},
+};
+
+// The installation data: beside the program in the build tree, else ../share/morvane/.
+std::string DataFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return FindDataFolder(ec ? std::string(".") : FromPath(exe.parent_path()));
+}
+
+int Usage(const std::string& sError) {
+    std::fprintf(stderr, "morvane-cli: %s\n%s\n", Cp1252ToUtf8(sError).c_str(),
+                 UsageText("").c_str());
+    return kExitUsage;
+}
+
+int RunCommand(const CliOptions& options, const NamedCommand& command) {
+    CliUi ui(options.bYes);
+    SetUi(&ui);
+    SetExitProgram([](bool) { Ui().EndProgram(); });
+    HeadlessGrids grids;
+    SetGridPort(&grids);
+    const std::string sDataFolder = DataFolder();
+    LoadCliTexts(options, sDataFolder);
+    int nStatus = OpenSession(options, sDataFolder);
+    if (nStatus == kExitDone) {
+        CommandContext context{options, ui, grids};
+        nStatus = command.run(context);
+        CloseSession();
+    }
+    SetGridPort(nullptr);
+    SetUi(nullptr);
+    return nStatus;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(Utf8ToCp1252(argv[i]));
+    }
+    CliOptions options;
+    std::string sError;
+    if (!ParseCliOptions(args, options, sError)) {
+        return Usage(sError);
+    }
+    if (options.bVersion || options.sCommand == "version") {
+        std::printf("morvane-cli %s\n", MORVANE_VERSION);
+        return kExitDone;
+    }
+    if (options.sCommand == "help" || options.bHelp) {
+        const std::string sTopic = options.sCommand == "help" && !options.operands.empty()
+                                       ? options.operands.front()
+                                       : options.sCommand;
+        std::printf("%s\n", UsageText(sTopic).c_str());
+        return kExitDone;
+    }
+    if (options.sCommand.empty()) {
+        return Usage("no command given");
+    }
+    for (const NamedCommand& command : kCommands) {
+        if (options.sCommand == command.pszName) {
+            return RunCommand(options, command);
+        }
+    }
+    return Usage("unknown command " + options.sCommand);
+}

@@ -1,0 +1,104 @@
+// The external-axis archive from the command line: export, diff against the controller's
+// values with the values that would be refused, and import with the guarded save.
+#include "tests/cli/CliFixture.h"
+#include "tests/cli/JsonReader.h"
+
+namespace morvane::test {
+namespace {
+
+class ArchiveTest : public CliTest {
+protected:
+    std::string ArchivePath() const { return (dir.Path() / "axes.dat").string(); }
+
+    // The archive of the demo controller with one line replaced.
+    void PlantInArchive(const std::string& sLineStart, const std::string& sNewLine) const {
+        std::string sText = ReadBytes(ArchivePath());
+        const std::size_t nStart = sText.find("\n" + sLineStart) + 1;
+        ASSERT_GT(nStart, 0U) << sLineStart;
+        sText.replace(nStart, sText.find("\r\n", nStart) - nStart, sNewLine);
+        dir.Write("axes.dat", sText);
+    }
+
+    JsonValue Diff() const {
+        const CliResult result = Run({"diff", ArchivePath(), "--json"});
+        EXPECT_EQ(result.nStatus, 0) << result.sErr;
+        JsonValue rows;
+        EXPECT_TRUE(ParseJson(result.sOut, rows)) << result.sOut;
+        return rows;
+    }
+};
+
+TEST_F(ArchiveTest, ExportWritesTheArchiveAndOverwritesOnlyWithYes) {
+    ASSERT_EQ(Run({"export", ArchivePath()}).nStatus, 0);
+    const std::string sArchive = ReadBytes(ArchivePath());
+    EXPECT_TRUE(sArchive.starts_with("BNXVERSION=(V)BN 57\r\n$EX_AX_NUM=2\r\n")) << sArchive;
+    EXPECT_NE(sArchive.find("$RAT_MOT_AX[7]={N 10,D 157}\r\n"), std::string::npos);
+    EXPECT_NE(sArchive.find("\r\nENDDAT\r\n"), std::string::npos);
+
+    dir.Write("axes.dat", "keep me");
+    const CliResult refused = Run({"export", ArchivePath()});
+    EXPECT_EQ(refused.nStatus, 1);
+    EXPECT_NE(refused.sErr.find("Do you want to overwrite it?"), std::string::npos);
+    EXPECT_EQ(ReadBytes(ArchivePath()), "keep me");
+    EXPECT_EQ(Run({"export", ArchivePath(), "--yes"}).nStatus, 0);
+    EXPECT_EQ(ReadBytes(ArchivePath()), sArchive);
+}
+
+TEST_F(ArchiveTest, DiffShowsWhatAnImportWouldChangeAndImportSavesIt) {
+    ASSERT_EQ(Run({"export", ArchivePath()}).nStatus, 0);
+    const JsonValue same = Diff();
+    EXPECT_TRUE(same.items.empty()) << "an archive of the same data changes nothing";
+
+    ASSERT_EQ(Run({"set", "$CURR_LIM[7]=95", "$AXIS_TYPE[8]=3", "--save", "--yes"}).nStatus, 0);
+    const JsonValue rows = Diff();
+    ASSERT_EQ(rows.items.size(), 2U);
+    EXPECT_EQ(rows.items[0]["key"].sText, "$AXIS_TYPE[8]");
+    EXPECT_EQ(rows.items[0]["current"].sText, "3");
+    EXPECT_EQ(rows.items[0]["archive"].sText, "2");
+    EXPECT_EQ(rows.items[1]["key"].sText, "$CURR_LIM[7]");
+    EXPECT_EQ(rows.items[1]["current"].sText, "95");
+    EXPECT_EQ(rows.items[1]["archive"].sText, "90");
+
+    const std::string sBefore = MachineDat();
+    const CliResult imported = Run({"import", ArchivePath(), "--save", "--yes"});
+    ASSERT_EQ(imported.nStatus, 0) << imported.sErr;
+    EXPECT_EQ(ChangedLines(sBefore, MachineDat()).size(), 2U);
+    EXPECT_TRUE(Diff().items.empty());
+}
+
+TEST_F(ArchiveTest, AnArchiveWithValuesThatFailTheirDefinitionIsRefusedWhole) {
+    ASSERT_EQ(Run({"export", ArchivePath()}).nStatus, 0);
+    PlantInArchive("$CURR_LIM[8]=", "$CURR_LIM[8]=abc");
+    PlantInArchive("$AXIS_TYPE[7]=", "$AXIS_TYPE[7]=9");
+    PlantInArchive("$RAT_MOT_AX[8]=", "$RAT_MOT_AX[8]={N 120,D 0}");
+    PlantInArchive("$AXIS_DIR[8]=", "$AXIS_DIR[8]=-1");
+
+    const CliResult diff = Run({"diff", ArchivePath(), "--json"});
+    EXPECT_EQ(diff.nStatus, 1);
+    JsonValue rows;
+    ASSERT_TRUE(ParseJson(diff.sOut, rows)) << diff.sOut;
+    EXPECT_TRUE(rows.items.empty()) << diff.sOut;
+    for (const char* pszRefused :
+         {"$CURR_LIM[8] = ABC: ", "$AXIS_TYPE[7] = 9: ", "$RAT_MOT_AX[8] = {N 120,D 0}: "}) {
+        EXPECT_NE(diff.sErr.find(pszRefused), std::string::npos) << diff.sErr;
+    }
+    EXPECT_EQ(diff.sErr.find("$AXIS_DIR[8]"), std::string::npos) << diff.sErr;
+
+    const std::string sBefore = MachineDat();
+    const CliResult imported = Run({"import", ArchivePath(), "--save", "--yes"});
+    EXPECT_EQ(imported.nStatus, 1);
+    EXPECT_NE(imported.sErr.find("nothing was imported"), std::string::npos) << imported.sErr;
+    EXPECT_EQ(MachineDat(), sBefore);
+}
+
+TEST_F(ArchiveTest, AFileThatIsNoArchiveImportsNothing) {
+    dir.Write("axes.dat", "$CURR_LIM[7]=50\r\n");
+    const std::string sBefore = MachineDat();
+    EXPECT_EQ(Run({"diff", ArchivePath()}).nStatus, 1);
+    EXPECT_EQ(Run({"import", ArchivePath(), "--save", "--yes"}).nStatus, 1);
+    EXPECT_EQ(Run({"diff", (dir.Path() / "missing.dat").string()}).nStatus, 1);
+    EXPECT_EQ(MachineDat(), sBefore);
+}
+
+} // namespace
+} // namespace morvane::test
