@@ -1,15 +1,20 @@
-// Renders every tab of the main window, the safety screen and the version screen of the demo
-// controller into PNG files: morvane_screenshots OUTPUT_DIR [IMAGE_DIR].
+// Renders every tab of the main window, pending changes and their review, the safety screen and
+// the version screen of the demo controller into PNG files: morvane_screenshots OUTPUT_DIR
+// [IMAGE_DIR].
 #include <QApplication>
 #include <QPushButton>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 
+#include "app/ReviewView.h"
 #include "app/Startup.h"
 #include "bench/gui/DemoSession.h"
 #include "common/ScriptedUi.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
+#include "grids/ChangeLists.h"
 #include "grids/qt/ParamGrid.h"
 
 namespace {
@@ -62,6 +67,20 @@ int main(int argc, char** argv) {
         }
         QApplication::processEvents();
         bOk = Save(window, out / kTabFiles[i]) && bOk;
+    }
+    // Two pending changes: marked in their grid, and listed by the review.
+    for (auto [sKey, sValue] : {std::pair<std::string, std::string>{"$CURR_COM_EX[7]", "85"},
+                                {"$JERK_MA.AX.E1", "6500.5"}}) {
+        morvane::PutMadaChange(sKey, sValue);
+    }
+    window.mnusubwindow_Click(2);
+    QApplication::processEvents();
+    bOk = Save(window, out / "pending.png") && bOk;
+    {
+        morvane::ReviewView review(&window);
+        review.show();
+        QApplication::processEvents();
+        bOk = Save(review, out / "review.png") && bOk;
     }
     morvane::frmSplash version(&window);
     QTimer::singleShot(0, [&] {

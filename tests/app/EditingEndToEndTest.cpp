@@ -1,12 +1,17 @@
 // Whole editing sessions driven only by keys: pendant keys, arrows, Enter, typed text, with
 // scripted answers to the boxes and file dialogs; the results checked on disk.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/QtText.h"
+#include "app/ReviewView.h"
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
@@ -340,6 +345,117 @@ TEST_F(EditingEndToEndTest, ImportingTheExportedArchiveWithdrawsTheEditsMadeSinc
     EXPECT_EQ(grid.CurrentText(), "{N 10,D 157}");
     GoTo("$JERK_MA", 1);
     EXPECT_EQ(grid.CurrentText(), "5000.0");
+}
+
+// --- review, withdraw, undo ---
+
+// The row of sName in a grid, 0 when it has none.
+int RowOf(const ParamGrid& grid, const std::string& sName) {
+    for (int r = 1; r < grid.Model().Rows(); ++r) {
+        if (grid.Model().Text(r, 0) == sName) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+TEST_F(EditingEndToEndTest, PendingCellsAreMarkedUndoneRedoneAndClearedBySaving) {
+    ASSERT_TRUE(Start());
+    ToTab(2);
+    ParamGrid& grid = *W().ExAxDataGrid;
+    const int nRow = RowOf(grid, "$CURR_COM_EX");
+    ASSERT_GT(nRow, 0);
+    EXPECT_FALSE(grid.IsPendingCell(nRow, 1));
+
+    EditCell("$CURR_COM_EX", 1, "85");
+    EXPECT_TRUE(grid.IsPendingCell(nRow, 1));
+    EXPECT_FALSE(grid.IsPendingCell(nRow, 2));
+    EXPECT_FALSE(grid.IsPendingCell(nRow - 1, 1));
+    // The help panel names the value read beside the new one.
+    GoTo("$CURR_COM_EX", 1);
+    EXPECT_TRUE(W().Lbl_HlpDesc->text().contains(ToQt(T("ReadFromFile")) + " 80"))
+        << W().Lbl_HlpDesc->text().toStdString();
+
+    QueueKey(Qt::Key_Z, {}, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "<none>");
+    EXPECT_EQ(W().ExAxDataGrid->Model().Text(nRow, 1), "80");
+    EXPECT_FALSE(W().ExAxDataGrid->IsPendingCell(nRow, 1));
+
+    Key(Qt::Key_F6); // the pendant's redo soft key
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+    EXPECT_TRUE(W().ExAxDataGrid->IsPendingCell(nRow, 1));
+
+    boxAnswers.Press(QMessageBox::Yes);
+    boxAnswers.Press(QMessageBox::Ok);
+    Key(Qt::Key_F7);
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+    EXPECT_FALSE(W().ExAxDataGrid->IsPendingCell(nRow, 1));
+    Key(Qt::Key_F4); // nothing is left to undo after a save
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+}
+
+// The review with the pendant's keys alone: the list, the lines, moving, withdrawing, closing;
+// the save afterwards writes exactly the lines the review showed last.
+TEST_F(EditingEndToEndTest, ReviewWithThePendantKeysWithdrawsAndTheSaveWritesWhatItShows) {
+    ASSERT_TRUE(Start());
+    ToTab(2);
+    EditCell("$CURR_COM_EX", 1, "85");
+    EditCell("$JERK_MA", 1, "6500.5");
+    ASSERT_EQ(g_colMadaChanges.Count(), 2);
+
+    int nRowsShown = 0;
+    std::string sLinesShown;
+    WhenModalShown<ReviewView>([&](ReviewView& view) {
+        nRowsShown = view.Rows()->rowCount();
+        QTest::keyClick(&view, Qt::Key_F21); // +TAB: to the second change, $JERK_MA
+        QTest::keyClick(&view, Qt::Key_F2);  // CHANGE: withdraw it
+        sLinesShown = FromQt(view.Lines()->toPlainText());
+        QTest::keyClick(&view, Qt::Key_F8); // EXIT: close
+    });
+    Key(Qt::Key_F3);
+
+    EXPECT_EQ(nRowsShown, 2);
+    ASSERT_EQ(g_colMadaChanges.Count(), 1);
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+    EXPECT_EQ(sLinesShown.find("JERK"), std::string::npos) << sLinesShown;
+    ASSERT_NE(sLinesShown.find("+ $CURR_COM_EX[1]=85 "), std::string::npos) << sLinesShown;
+
+    boxAnswers.Press(QMessageBox::Yes);
+    boxAnswers.Press(QMessageBox::Ok);
+    Key(Qt::Key_F7);
+    const std::vector<std::string> before = Lines(ReadBytes(Original()));
+    const std::vector<std::string> after = Lines(ReadBytes(ControllerMada()));
+    ASSERT_EQ(after.size(), before.size());
+    std::string sWritten;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            sWritten += std::to_string(i + 1) + "\n- " + before[i] + "\n+ " + after[i] + "\n";
+        }
+    }
+    EXPECT_EQ(sWritten, sLinesShown);
+}
+
+// The save question offers the review; after it the question names what is left.
+TEST_F(EditingEndToEndTest, SaveQuestionOffersTheReviewFirst) {
+    ASSERT_TRUE(Start());
+    ToTab(2);
+    EditCell("$CURR_COM_EX", 1, "85");
+    EditCell("$JERK_MA", 1, "6500.5");
+    WhenModalShown<ReviewView>([](ReviewView& view) {
+        view.WithdrawCurrent();
+        view.accept();
+    });
+    boxAnswers.PressLabelled(ToQt(T("ReviewChanges")));
+    boxAnswers.Press(QMessageBox::Yes);
+    boxAnswers.Press(QMessageBox::Ok);
+    Key(Qt::Key_F7);
+
+    ASSERT_EQ(boxAnswers.texts.size(), 3u);
+    EXPECT_EQ(boxAnswers.texts[0], Shown(SaveQuestionText(2)));
+    EXPECT_EQ(boxAnswers.texts[1], Shown(SaveQuestionText(1)));
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+    EXPECT_EQ(Lines(ReadBytes(ControllerMada())).size(), Lines(ReadBytes(Original())).size());
 }
 
 } // namespace

@@ -108,6 +108,18 @@ void BoxAnswers::AnswerActiveBox() {
     if (m_answers.empty()) {
         unexpected.push_back(sText);
         pButton = pBox->escapeButton();
+    } else if (m_answers.front() == QMessageBox::NoButton) {
+        m_answers.pop_front();
+        const QString sCaption = m_labels.front();
+        m_labels.pop_front();
+        for (QAbstractButton* pCandidate : pBox->buttons()) {
+            if (pCandidate->text() == sCaption) {
+                pButton = pCandidate;
+            }
+        }
+        if (!pButton) {
+            unexpected.push_back("no button " + sCaption.toStdString() + " in: " + sText);
+        }
     } else {
         pButton = pBox->button(m_answers.front());
         m_answers.pop_front();

@@ -57,6 +57,11 @@ public:
     // Watches for boxes from now on; the Qt application must exist.
     void Listen();
     void Press(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+    // Presses the box's own button of this caption (one that is no standard button).
+    void PressLabelled(const QString& sCaption) {
+        m_answers.push_back(QMessageBox::NoButton);
+        m_labels.push_back(sCaption);
+    }
     void ChooseFile(std::string sPath) { m_files.push_back(std::move(sPath)); }
     int nPending() const { return static_cast<int>(m_answers.size() + m_files.size()); }
 
@@ -74,6 +79,7 @@ private:
     void AnswerFileDialog(QFileDialog& dialog);
     QTimer m_timer;
     std::deque<QMessageBox::StandardButton> m_answers;
+    std::deque<QString> m_labels; // for each NoButton answer, in order
     std::deque<std::string> m_files;
 };
 
