@@ -8,6 +8,7 @@
 #include "grids/ChangeLists.h"
 #include "log/CLSLog.h"
 #include "madata/MadaStore.h"
+#include "save/ChangeReview.h"
 #include "save/MadaSave.h"
 
 namespace morvane {
@@ -18,12 +19,15 @@ std::string ReadValue(std::string_view sKey) {
 
 namespace {
 
+// The changes as the window's review shows them, in the order of the save, with the entry
+// that brought each one.
 void PrintChanges(const ChangeOrigins& origins, bool bJson) {
     Records records;
-    records.fields = {"key", "old", "new", "from"};
-    for (const auto& entry : g_colMadaChanges) {
-        const auto it = origins.find(UCase(entry.sKey));
-        records.rows.push_back({entry.sKey, ReadValue(entry.sKey), entry.sItem,
+    records.fields = {"key", "line", "old", "new", "unit", "min", "max", "made_by", "from"};
+    for (const ReviewRow& row : ReviewRows()) {
+        const auto it = origins.find(UCase(row.sKey));
+        records.rows.push_back({row.sKey, row.sFileKey, row.sOld, row.sNew, row.sUnit, row.sMin,
+                                row.sMax, OriginText(row.origin),
                                 it == origins.end() ? std::string() : it->second});
     }
     PrintRecords(records, bJson);

@@ -35,16 +35,17 @@ TEST_F(SetTest, WithoutSaveTheChangesArePrintedAndNothingIsWritten) {
              "$EX_KIN.ET2=EBSYS", "$ET1_TA1BN.Y=-750.5", "$ET1_NAME[]=rail", "--json"});
     ASSERT_EQ(result.nStatus, 0) << result.sErr;
     EXPECT_EQ(Changes(result),
+              // In the order a save writes them, as the window's review lists them.
               (std::vector<std::string>{
+                  "$BRK_MODE: 'B0101' -> 'B1101' (set $BRK_MODE_BIT3=1)",
                   "$RAT_MOT_AX[7]: {N 10,D 157} -> {N 10,D 160} (set $RAT_MOT_AX[7]=10/160)",
                   "$CURR_LIM[7]: 90 -> 95 (set $CURR_LIM[7]=95)",
-                  "$BRK_MODE: 'B0101' -> 'B1101' (set $BRK_MODE_BIT3=1)",
                   "$EX_KIN: {ET1 #EASYS,ET2 #NONE,ET3 #NONE,ET4 #NONE,ET5 #NONE,ET6 #NONE} -> "
                   "{ET1 #EASYS,ET2 #EBSYS,ET3 #NONE,ET4 #NONE,ET5 #NONE,ET6 #NONE} "
                   "(set $EX_KIN.ET2=EBSYS)",
+                  "$ET1_NAME[]: \"TRACK\" -> \"RAIL\" (set $ET1_NAME[]=rail)",
                   "$ET1_TA1BN: {X 1250.0,Y -800.0,Z 0.0,A 90.0,B 0.0,C 0.0} -> "
                   "{X 1250.0,Y -750.5,Z 0.0,A 90.0,B 0.0,C 0.0} (set $ET1_TA1BN.Y=-750.5)",
-                  "$ET1_NAME[]: \"TRACK\" -> \"RAIL\" (set $ET1_NAME[]=rail)",
               }));
     EXPECT_EQ(MachineDat(), sBefore);
 }
@@ -98,11 +99,11 @@ TEST_F(SetTest, YesAnswersTheEditorsQuestionsAndItsFollowUpsAreCredited) {
     EXPECT_EQ(result.nStatus, 1);
     EXPECT_TRUE(Contains(result.sErr, "no grid shows $CURR_LIM[8]")) << result.sErr;
     EXPECT_EQ(Changes(result), (std::vector<std::string>{
+                                   "$EX_AX_NUM: 2 -> 1 (set $EX_AX_NUM=1)",
                                    "$AXIS_TYPE[8]: 2 -> 1 (follow-up of $EX_AX_NUM=1)",
                                    "$RAT_MOT_AX[8]: {N 120,D 1} -> {N 1,D 1} "
                                    "(follow-up of $EX_AX_NUM=1)",
                                    "$MOT_RPM_NOM[8]: 6000.0 -> 3000.0 (follow-up of $EX_AX_NUM=1)",
-                                   "$EX_AX_NUM: 2 -> 1 (set $EX_AX_NUM=1)",
                                }));
 
     const CliResult motor =
@@ -112,12 +113,12 @@ TEST_F(SetTest, YesAnswersTheEditorsQuestionsAndItsFollowUpsAreCredited) {
     EXPECT_TRUE(Contains(motor.sErr, "-> yes (--yes)"));
     EXPECT_EQ(Changes(motor),
               (std::vector<std::string>{
+                  "MOTORTYPE[8]: NONE -> MG_45, 7.5 NM, 4000 RPM (set MOTORTYPE[8]=mg_45)",
                   "$SERVOFILE[8]: \"MG_20\" -> \"MG_45\" (follow-up of MOTORTYPE[8]=mg_45)",
                   "$MOT_RPM_NOM[8]: 6000.0 -> 4000.0 (follow-up of MOTORTYPE[8]=mg_45)",
+                  "$CURR_LIM[7]: 90 -> 150 (set $CURR_LIM[7]=150)",
                   "$CURR_LIM[8]: 100 -> 90 (follow-up of MOTORTYPE[8]=mg_45)",
                   "$CURR_COM_EX[8]: 70 -> 80 (follow-up of MOTORTYPE[8]=mg_45)",
-                  "MOTORTYPE[8]: NONE -> MG_45, 7.5 NM, 4000 RPM (set MOTORTYPE[8]=mg_45)",
-                  "$CURR_LIM[7]: 90 -> 150 (set $CURR_LIM[7]=150)",
               }));
 }
 
