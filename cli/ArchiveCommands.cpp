@@ -2,6 +2,7 @@
 
 #include "cli/ChangeReport.h"
 #include "cli/Output.h"
+#include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "grids/ChangeLists.h"
 #include "save/Archive.h"
@@ -39,14 +40,28 @@ int RunDiff(CommandContext& context) {
         PrintMessage("error: diff needs one ARCHIVE");
         return kExitUsage;
     }
+    const std::string& sPath = context.options.operands.front();
+    std::string sText;
+    std::string sError;
+    std::vector<ArchiveChange> changes;
+    if (!ReadWholeFile(sPath, sText) || !ReadArchiveChanges(sText, changes, sError)) {
+        PrintMessage("error: " +
+                     (sError.empty() ? sPath + " is no whole archive" : Paragraphs(sError, "")));
+        return kExitRefused;
+    }
+    // Key by key what an import would change, and the values it would refuse.
     Records records;
-    records.fields = {"key", "current", "archive"};
-    const bool bImportable = ImportFrom(context, context.options.operands.front());
-    for (const auto& entry : g_colMadaChanges) {
-        records.rows.push_back({entry.sKey, ReadValue(entry.sKey), entry.sItem});
+    records.fields = {"key", "current", "archive", "refused"};
+    bool bRefused = false;
+    for (const ArchiveChange& change : changes) {
+        const std::string sCurrent = GetMadaValue(change.sKey);
+        if (change.sValue != sCurrent) {
+            records.rows.push_back({change.sKey, sCurrent, change.sValue, change.sRefusal});
+            bRefused = bRefused || !change.sRefusal.empty();
+        }
     }
     PrintRecords(records, context.options.bJson);
-    return bImportable ? kExitDone : kExitRefused;
+    return bRefused ? kExitRefused : kExitDone;
 }
 
 int RunExport(CommandContext& context) {

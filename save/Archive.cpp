@@ -190,45 +190,64 @@ bool Import() {
         return false;
     }
     std::string sText;
-    if (!ReadWholeFile(sPath, sText) || !HasEndLine(sText)) {
+    std::string sError;
+    std::vector<ArchiveChange> changes;
+    if (!ReadWholeFile(sPath, sText)) {
         ErrorBox(Paragraphs(sPath, T("CantLoadData")));
         return false;
     }
-    if (!IsSameControlType(sText)) {
-        ErrorBox(Paragraphs(T("WrongControlType"), T("CantLoadData")));
+    if (!ReadArchiveChanges(sText, changes, sError)) {
+        ErrorBox(sError.empty() ? Paragraphs(sPath, T("CantLoadData")) : sError);
         return false;
     }
-    const KeyedCollection keys = ArchiveKeys(false);
-    SaveProgress progress(keys.Count(), false);
     // Every value is checked before any is filed: an archive imports whole or not at all.
-    std::vector<std::pair<std::string, std::string>> values;
     std::vector<RefusedValue> refused;
-    for (const auto& entry : keys) {
-        std::string sKey = entry.sItem;
-        const std::string sValue = UCase(ArchivedValue(sText, sKey));
-        // A key the value map lacks has no grid row to show a change in.
-        if (!sValue.empty() && KeyExists(g_colMadaValues, sKey)) {
-            if (sValue != UCase(g_colMadaValues.Item(sKey))) {
-                if (std::string sReason = CheckMadaValue(sKey, sValue, true); !sReason.empty()) {
-                    refused.push_back({sKey, sValue, std::move(sReason)});
-                }
-            }
-            values.emplace_back(sKey, sValue);
+    for (const ArchiveChange& change : changes) {
+        if (!change.sRefusal.empty()) {
+            refused.push_back({change.sKey, change.sValue, change.sRefusal});
         }
-        progress.Step();
     }
     if (!refused.empty()) {
         ErrorBox(Paragraphs(T("ImportRefusedValues"), RefusedValuesText(refused)));
         return false;
     }
     const ChangeStep step(ChangeOrigin::ArchiveImport);
-    for (auto& [sKey, sValue] : values) {
-        PutMadaChange(sKey, sValue);
+    for (ArchiveChange& change : changes) {
+        PutMadaChange(change.sKey, change.sValue);
     }
     return true;
 }
 
 } // namespace
+
+bool ReadArchiveChanges(std::string_view sText, std::vector<ArchiveChange>& changes,
+                        std::string& sError) {
+    changes.clear();
+    sError.clear();
+    if (!HasEndLine(sText)) {
+        return false;
+    }
+    if (!IsSameControlType(sText)) {
+        sError = Paragraphs(T("WrongControlType"), T("CantLoadData"));
+        return false;
+    }
+    const KeyedCollection keys = ArchiveKeys(false);
+    SaveProgress progress(keys.Count(), false);
+    for (const auto& entry : keys) {
+        std::string sKey = entry.sItem;
+        const std::string sValue = UCase(ArchivedValue(sText, sKey));
+        // A key the value map lacks has no grid row to show a change in.
+        if (!sValue.empty() && KeyExists(g_colMadaValues, sKey)) {
+            // A value the file already holds is no change and needs no check.
+            std::string sRefusal = sValue == UCase(g_colMadaValues.Item(sKey))
+                                       ? std::string()
+                                       : CheckMadaValue(sKey, sValue, true);
+            changes.push_back({sKey, sValue, std::move(sRefusal)});
+        }
+        progress.Step();
+    }
+    return true;
+}
 
 std::string ArchiveName(std::string& sKey) {
     const int i = KeyIndex(sKey);

@@ -1,5 +1,9 @@
 // The external-axis archive from the command line: export, diff against the controller's
 // values with the values that would be refused, and import with the guarded save.
+#include <map>
+#include <string>
+#include <utility>
+
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/JsonReader.h"
 
@@ -73,16 +77,21 @@ TEST_F(ArchiveTest, AnArchiveWithValuesThatFailTheirDefinitionIsRefusedWhole) {
     PlantInArchive("$RAT_MOT_AX[8]=", "$RAT_MOT_AX[8]={N 120,D 0}");
     PlantInArchive("$AXIS_DIR[8]=", "$AXIS_DIR[8]=-1");
 
+    // The diff shows every change key by key, each refused value with its reason.
     const CliResult diff = Run({"diff", ArchivePath(), "--json"});
     EXPECT_EQ(diff.nStatus, 1);
     JsonValue rows;
     ASSERT_TRUE(ParseJson(diff.sOut, rows)) << diff.sOut;
-    EXPECT_TRUE(rows.items.empty()) << diff.sOut;
-    for (const char* pszRefused :
-         {"$CURR_LIM[8] = ABC: ", "$AXIS_TYPE[7] = 9: ", "$RAT_MOT_AX[8] = {N 120,D 0}: "}) {
-        EXPECT_NE(diff.sErr.find(pszRefused), std::string::npos) << diff.sErr;
+    std::map<std::string, std::pair<std::string, bool>> shown; // key -> archive value, refused
+    for (const JsonValue& row : rows.items) {
+        shown[row["key"].sText] = {row["archive"].sText, !row["refused"].sText.empty()};
     }
-    EXPECT_EQ(diff.sErr.find("$AXIS_DIR[8]"), std::string::npos) << diff.sErr;
+    using Shown = std::pair<std::string, bool>;
+    EXPECT_EQ(shown["$CURR_LIM[8]"], Shown("ABC", true));
+    EXPECT_EQ(shown["$AXIS_TYPE[7]"], Shown("9", true));
+    EXPECT_EQ(shown["$RAT_MOT_AX[8]"], Shown("{N 120,D 0}", true));
+    EXPECT_EQ(shown["$AXIS_DIR[8]"], Shown("-1", false));
+    EXPECT_EQ(shown.size(), 4U) << diff.sOut;
 
     const std::string sBefore = MachineDat();
     const CliResult imported = Run({"import", ArchivePath(), "--save", "--yes"});
