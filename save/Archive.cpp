@@ -171,8 +171,14 @@ std::string ArchivedValue(std::string_view sText, std::string& sKey) {
         return Lookup(sText, sKey);
     }
     if (Like(sKey, "$BRK_MODE*")) {
-        const std::string sBits = LookupWithBrackets(sText, "$BRK_MODE");
-        return Trim(Build_Brk_Mode(std::to_string(Get_Bin_Bit(sBits, 4)), 3));
+        const int nBit = Get_Bin_Bit(LookupWithBrackets(sText, "$BRK_MODE"), 4);
+        // Only the external axes' brake bit comes from the archive; when it is the bit the
+        // controller has, the value stays as it is written, whatever its number of digits.
+        std::string sCurrent;
+        if (CurrentValue("$BRK_MODE", false, sCurrent) && Get_Bin_Bit(sCurrent, 4) == nBit) {
+            return sCurrent;
+        }
+        return Trim(Build_Brk_Mode(std::to_string(nBit), 3));
     }
     return LookupWithBrackets(sText, sKey);
 }
