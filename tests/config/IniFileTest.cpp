@@ -149,6 +149,18 @@ TEST_F(IniFileTest, ListsEndAtTheFirstEmptyKey) {
     EXPECT_EQ(ReadIniSection("Comment", sFile).Count(), 1);
 }
 
+TEST_F(IniFileTest, ALongListIsReadWholeInKeyOrderFromItsFirstSection) {
+    std::string sIni = "[List]\r\n";
+    for (int i = 40000; i >= 1; --i) {
+        sIni += std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+    }
+    sIni += "1=repeated key\r\n[LIST]\r\n40001=repeated section\r\n";
+    const KeyedCollection list = ReadIniSection("list", Write("long.ini", sIni));
+    ASSERT_EQ(list.Count(), 40000);
+    EXPECT_EQ(list.Item(1), "v1");
+    EXPECT_EQ(list.Item(40000), "v40000");
+}
+
 TEST_F(IniFileTest, AListWithoutEntryOneShowsTheSectionAndEndsTheProgram) {
     g_sIniFile = Write("Morvan.ini", "[MainData]\r\n1=\r\n2=$NUM_AX\r\n");
     for (const char* sSection : {"MainData", "NoSuchSection"}) {
