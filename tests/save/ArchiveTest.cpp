@@ -244,6 +244,14 @@ TEST_F(ArchiveTest, BrakeModeOfAnyFormRoundTripsWithoutAChange) {
     }
 }
 
+TEST_F(ArchiveTest, ANameInsideAnotherValueIsNotItsLine) {
+    EXPECT_TRUE(
+        ImportText(Lines({"BNXVERSION=(V)BN 57", "$ET1_NAME[]=\"A $EX_AX_NUM=3\"", "$EX_AX_NUM=2",
+                          "$EX_AX_ASYNC='B000101'", "$ASYNC_T1_FAST='B0010'", "ENDDAT"})));
+    EXPECT_EQ(Pending(),
+              (std::map<std::string, std::string>{{"$ET1_NAME[]", "\"A $EX_AX_NUM=3\""}}));
+}
+
 TEST_F(ArchiveTest, ArchiveWithoutBrakeModeClearsOnlyTheExternalAxisBit) {
     Change("$BRK_MODE", "'B1111'");
     EXPECT_TRUE(ImportText(Lines({"BNXVERSION=(V)BN 57", "ENDDAT"})));
