@@ -119,8 +119,12 @@ void ReadServoFile(std::string_view sPath) {
             g_colSFValues.Add("\"" + sText + "\"", sKey);
             commentKeys.push_back(sKey);
         } else if (IsParameterKey(sForm)) {
-            const std::string sName = "PI" + GetTextBetween(sForm, "PI", ",0=");
-            if (listed.count(sName) == 0 && noted.insert(sName).second) {
+            // A damaged line whose ",0=" stands further on is no parameter: its name would
+            // take in the text up to there and grow with every writing.
+            const std::string sNumber = GetTextBetween(sForm, "PI", ",0=");
+            const std::string sName = "PI" + sNumber;
+            if (sNumber.find_first_not_of("0123456789") == std::string::npos &&
+                listed.count(sName) == 0 && noted.insert(sName).second) {
                 g_colSFValues.RemoveIfPresent(sName);
                 g_colSFValues.Add(GetLineValueOrBlank(sForm), sName);
                 further.push_back(sName);
