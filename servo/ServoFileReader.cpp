@@ -113,8 +113,9 @@ void ReadServoFile(std::string_view sPath) {
         const std::string& sForm = forms[static_cast<std::size_t>(i - 1)];
         if (sForm.starts_with(';') && HasLetterOrDigit(sForm)) {
             const std::string sKey = "CLine" + std::to_string(commentKeys.size() + 1);
-            const std::string sText = Trim(CollapseBlanks(
-                TabsToBlanks(RemoveSemicolons(RemoveStars(g_colServoFileLines.Item(i))))));
+            // Double quotes go as well: the text is kept in quotes, and written without any.
+            const std::string sText = Trim(CollapseBlanks(TabsToBlanks(
+                Replace(RemoveSemicolons(RemoveStars(g_colServoFileLines.Item(i))), "\"", ""))));
             g_colSFValues.RemoveIfPresent(sKey);
             g_colSFValues.Add("\"" + sText + "\"", sKey);
             commentKeys.push_back(sKey);
