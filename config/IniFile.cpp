@@ -133,7 +133,8 @@ std::string SectionValue(const IniSection* pSection, std::string_view sKey) {
     if (sValue.size() > kMaxValueLength) {
         sValue.resize(kMaxValueLength);
     }
-    sValue = CutAtNul(Trim(sValue));
+    // Cut at a NUL before trimming, so that no blank before the NUL stays.
+    sValue = Trim(CutAtNul(sValue));
     const std::size_t semicolon = sValue.find(';');
     if (semicolon != std::string::npos) {
         sValue = Trim(std::string_view(sValue).substr(0, semicolon));

@@ -38,6 +38,7 @@ std::string SampleIni(const std::string& sEnd) {
                   "Long=" + std::string(70, 'a') + "bcdefghijKLMN",
                   "LateSemicolon=" + std::string(79, 'z') + ";x",
                   "Ratio={N 1,D 2} ;gear",
+                  std::string("BlankBeforeNul=ab \0cd", 21),
                   "[values]",
                   "Plain=other",
                   "OnlyInSecond=x",
@@ -69,6 +70,7 @@ const ValueCase kValueCases[] = {
     {"Values", "Long", std::string(70, 'a') + "bcdefghij"},
     {"Values", "LateSemicolon", std::string(79, 'z')},
     {"Values", "Ratio", "{N 1,D 2}"},
+    {"Values", "BlankBeforeNul", "ab"},
     {"Values", "OnlyInSecond", ""}, // only the first matching section counts
     {"Other", "Key", "v"},
     {"Other", "NoEqualsSign", ""},
