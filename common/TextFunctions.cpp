@@ -1,5 +1,6 @@
 #include "common/TextFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -205,6 +206,47 @@ std::size_t NumberPrefix(std::string_view s, bool& bHasDigit) {
     return i;
 }
 
+// Whether a number that no double holds is too small rather than too large: its first
+// significant digit stands right of the point once the exponent is applied.
+bool IsTinyNumber(std::string_view s) {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        s.remove_prefix(1);
+    }
+    const std::size_t nExpMark = s.find('E');
+    const std::string_view sMantissa = s.substr(0, nExpMark);
+    long long nOrder = 0;
+    bool bSignificant = false;
+    bool bFraction = false;
+    for (char c : sMantissa) {
+        if (c == '.') {
+            bFraction = true;
+        } else if (c != '0' && !bSignificant) {
+            bSignificant = true;
+            if (bFraction) {
+                break;
+            }
+            ++nOrder;
+        } else if (!bFraction && bSignificant) {
+            ++nOrder;
+        } else if (bFraction && !bSignificant) {
+            --nOrder;
+        }
+    }
+    if (nExpMark != std::string_view::npos) {
+        std::string_view sExp = s.substr(nExpMark + 1);
+        const bool bNegative = !sExp.empty() && sExp[0] == '-';
+        if (!sExp.empty() && (sExp[0] == '+' || sExp[0] == '-')) {
+            sExp.remove_prefix(1);
+        }
+        long long nExp = 0;
+        for (char c : sExp) {
+            nExp = std::min(nExp * 10 + (c - '0'), 1'000'000'000LL);
+        }
+        nOrder += bNegative ? -nExp : nExp;
+    }
+    return nOrder <= 0;
+}
+
 double ParseNumber(std::string_view s) {
     std::string t(s);
     for (char& c : t) {
@@ -214,7 +256,17 @@ double ParseNumber(std::string_view s) {
     }
     std::size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
     double d = 0;
-    std::from_chars(t.data() + start, t.data() + t.size(), d);
+    const auto res = std::from_chars(t.data() + start, t.data() + t.size(), d);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves d at 0 here; a number beyond every limit must not pass one, so
+        // it reads as infinity, one too small to hold as 0 with its sign.
+        const bool bNegative = t[start] == '-';
+        const bool bTiny = IsTinyNumber(std::string_view(t).substr(start));
+        if (bTiny) {
+            return bNegative ? -0.0 : 0.0;
+        }
+        return bNegative ? -HUGE_VAL : HUGE_VAL;
+    }
     return d;
 }
 
@@ -230,6 +282,10 @@ bool ParseRadix(std::string_view s, double& d, std::size_t& nLen) {
     long long v = 0;
     auto res = std::from_chars(s.data() + 2, s.data() + s.size(), v, base);
     nLen = static_cast<std::size_t>(res.ptr - s.data());
+    if (res.ec == std::errc::result_out_of_range) {
+        d = s.size() > 2 && s[2] == '-' ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
     d = static_cast<double>(v);
     return res.ec == std::errc();
 }

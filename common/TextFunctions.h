@@ -36,6 +36,8 @@ std::string Replace(std::string_view s, std::string_view sFind, std::string_view
 // The number at the start of the text: blanks, tabs and line feeds are skipped everywhere,
 // then an optional sign, digits, a point, digits and an exponent (E or D) are read as far as
 // they go; "&H" and "&O" prefixes read hexadecimal and octal. 0 when there is no number.
+// A number too large for a double reads as infinity with its sign, never as 0, so that it
+// fails every limit; one too small reads as 0.
 double Val(std::string_view s);
 // True when the whole text, blanks around it aside, is one number: optional sign, digits with
 // at most one point, optional exponent; at least one digit. "&H1F" counts too.

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "common/CodePage.h"
 #include "common/FileIo.h"
@@ -22,20 +22,23 @@ namespace {
 // The read buffer of the profile reader holds 80 characters with the terminating zero.
 constexpr std::size_t kMaxValueLength = 79;
 
+// The first occurrence wins for sections and for keys within a section; both are found by
+// their upper-cased names, so a long list section is read in time linear in its length.
 struct IniSection {
-    std::string sName;
-    std::vector<std::pair<std::string, std::string>> entries; // key, raw value
+    std::unordered_map<std::string, std::string> values; // upper-cased key -> raw value
 };
 
 struct ParsedIni {
     std::uintmax_t nSize = 0;
     std::filesystem::file_time_type modified;
     std::string sBytes;
-    std::vector<IniSection> sections;
+    std::unordered_map<std::string, IniSection> sections; // upper-cased name -> section
 };
 
-std::vector<IniSection> ParseIni(std::string_view sText) {
-    std::vector<IniSection> sections;
+std::unordered_map<std::string, IniSection> ParseIni(std::string_view sText) {
+    std::unordered_map<std::string, IniSection> sections;
+    // A repeated section's keys go nowhere: only its first occurrence is ever looked up.
+    IniSection* pCurrent = nullptr;
     std::size_t from = 0;
     while (from < sText.size()) {
         std::size_t end = sText.find('\n', from);
@@ -54,16 +57,18 @@ std::vector<IniSection> ParseIni(std::string_view sText) {
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close != std::string_view::npos) {
-                sections.push_back({std::string(TrimBlanksAndTabs(line.substr(1, close - 1))), {}});
+                const auto [it, bNew] =
+                    sections.try_emplace(UCase(TrimBlanksAndTabs(line.substr(1, close - 1))));
+                pCurrent = bNew ? &it->second : nullptr;
             }
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || sections.empty()) {
+        if (eq == std::string_view::npos || !pCurrent) {
             continue;
         }
-        sections.back().entries.emplace_back(std::string(TrimBlanksAndTabs(line.substr(0, eq))),
-                                             std::string(TrimBlanksAndTabs(line.substr(eq + 1))));
+        pCurrent->values.try_emplace(UCase(TrimBlanksAndTabs(line.substr(0, eq))),
+                                     TrimBlanksAndTabs(line.substr(eq + 1)));
     }
     return sections;
 }
@@ -107,38 +112,29 @@ const ParsedIni* GetParsedIni(const std::string& sFile) {
     return &parsed;
 }
 
-// The raw value of the first matching key of the first matching section, or "".
-std::string LookUp(std::string_view sSection, std::string_view sKey, const std::string& sFile) {
-    const ParsedIni* pIni = GetParsedIni(sFile);
+const IniSection* FindSection(const ParsedIni* pIni, std::string_view sSection) {
     if (!pIni) {
-        return {};
+        return nullptr;
     }
-    for (const IniSection& section : pIni->sections) {
-        if (!EqualsNoCase(section.sName, sSection)) {
-            continue;
-        }
-        for (const auto& [key, value] : section.entries) {
-            if (EqualsNoCase(key, sKey)) {
-                return value;
-            }
-        }
-        return {};
-    }
-    return {};
+    const auto it = pIni->sections.find(UCase(sSection));
+    return it == pIni->sections.end() ? nullptr : &it->second;
 }
 
-} // namespace
-
-std::string ReadIniValue(std::string_view sSection, std::string_view sKey, std::string_view sFile) {
-    const std::string sPath(sFile.empty() ? std::string_view(g_sIniFile) : sFile);
-    std::string sValue = LookUp(sSection, sKey, sPath);
-    if (sValue.empty()) {
+// The value of a key with the reader's rules (cut, trimmed, before any ";"), or "".
+std::string SectionValue(const IniSection* pSection, std::string_view sKey) {
+    if (!pSection) {
         return {};
     }
+    const auto it = pSection->values.find(UCase(sKey));
+    if (it == pSection->values.end() || it->second.empty()) {
+        return {};
+    }
+    std::string sValue = it->second;
     if (sValue.size() > kMaxValueLength) {
         sValue.resize(kMaxValueLength);
     }
-    sValue = CutAtNul(Trim(sValue));
+    // Cut at a NUL before trimming, so that no blank before the NUL stays.
+    sValue = Trim(CutAtNul(sValue));
     const std::size_t semicolon = sValue.find(';');
     if (semicolon != std::string::npos) {
         sValue = Trim(std::string_view(sValue).substr(0, semicolon));
@@ -146,10 +142,22 @@ std::string ReadIniValue(std::string_view sSection, std::string_view sKey, std::
     return sValue;
 }
 
+std::string IniPath(std::string_view sFile) {
+    return std::string(sFile.empty() ? std::string_view(g_sIniFile) : sFile);
+}
+
+} // namespace
+
+std::string ReadIniValue(std::string_view sSection, std::string_view sKey, std::string_view sFile) {
+    return SectionValue(FindSection(GetParsedIni(IniPath(sFile)), sSection), sKey);
+}
+
 KeyedCollection ReadIniSection(std::string_view sSection, std::string_view sFile) {
     KeyedCollection list;
+    // The file is looked at once for the whole list, not once per entry.
+    const IniSection* pSection = FindSection(GetParsedIni(IniPath(sFile)), sSection);
     for (int i = 1;; ++i) {
-        std::string sValue = ReadIniValue(sSection, std::to_string(i), sFile);
+        std::string sValue = SectionValue(pSection, std::to_string(i));
         if (sValue.empty()) {
             if (i == 1) {
                 MsgBox(T("NoParameterInSection") + "  [" + std::string(sSection) + "]",

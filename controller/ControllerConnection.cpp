@@ -1,5 +1,6 @@
 #include "controller/ControllerConnection.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -88,7 +89,9 @@ bool CheckPreconditions(std::string& sReasons) {
     if (ReadRegistryValue(RegistryHive::HKEY_CURRENT_USER, kUserModeKey, "ActUserMode", vGroup)) {
         double dGroup = 0;
         if (const std::string* p = std::get_if<std::string>(&vGroup)) {
-            dGroup = Val(*p);
+            // A number beyond a double's range is no user group.
+            const double d = Val(*p);
+            dGroup = std::isfinite(d) ? d : 0;
         } else if (const std::uint32_t* n = std::get_if<std::uint32_t>(&vGroup)) {
             dGroup = *n;
         }

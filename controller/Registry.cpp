@@ -179,6 +179,18 @@ bool ParseValueLine(std::string_view sLine, ValueMap& values) {
     return false;
 }
 
+// Appends one physical line without its carriage returns and cuts the blanks at the end.
+void AppendPiece(std::string& sLine, std::string_view sPiece) {
+    for (char c : sPiece) {
+        if (c != '\r') {
+            sLine += c;
+        }
+    }
+    while (!sLine.empty() && sLine.back() == ' ') {
+        sLine.pop_back();
+    }
+}
+
 KeyMap ParseRegFile(std::string_view sText, std::string_view sHive) {
     KeyMap keys;
     ValueMap* pCurrent = nullptr;
@@ -189,21 +201,18 @@ KeyMap ParseRegFile(std::string_view sText, std::string_view sHive) {
         if (lf == std::string_view::npos) {
             lf = sText.size();
         }
-        std::string sLine(sText.substr(from, lf - from));
+        std::string sLine;
+        AppendPiece(sLine, sText.substr(from, lf - from));
         from = lf + 1;
-        // Long binary values continue on the next line after a trailing backslash.
-        while (true) {
-            std::string sTrimmed = RTrim(Replace(sLine, "\r", ""));
-            if (!sTrimmed.ends_with("\\") || from >= sText.size() || sTrimmed.starts_with("[")) {
-                sLine = sTrimmed;
-                break;
-            }
+        // Long binary values continue on the next line after a trailing backslash. Each piece
+        // is appended where it belongs, so a value of many lines is read in linear time.
+        while (sLine.ends_with('\\') && from < sText.size() && !sLine.starts_with('[')) {
             lf = sText.find('\n', from);
             if (lf == std::string_view::npos) {
                 lf = sText.size();
             }
-            sLine = sTrimmed.substr(0, sTrimmed.size() - 1) +
-                    LTrim(Replace(sText.substr(from, lf - from), "\t", " "));
+            sLine.pop_back();
+            AppendPiece(sLine, LTrim(Replace(sText.substr(from, lf - from), "\t", " ")));
             from = lf + 1;
         }
         sLine = Trim(Replace(sLine, "\t", " "));

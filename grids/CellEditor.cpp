@@ -365,7 +365,7 @@ void clsChangeControl::GetControl(std::string_view sType, std::string_view sCurr
         IsFloat = true;
     }
     if (t == "CHAR" && nMax) {
-        MaxLengthOfString = static_cast<int>(Val(*nMax));
+        MaxLengthOfString = static_cast<int>(std::clamp(Val(*nMax), 0.0, 1e9));
     }
     if (nMin && !nMin->empty()) {
         Min = *nMin;

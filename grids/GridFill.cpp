@@ -110,12 +110,11 @@ std::string CommentRowName(std::string_view sEntry, int nRow) {
 } // namespace
 
 int CurrentAxisCount(const char* sKey) {
-    const double d = Val(CurrentValue(sKey));
-    const long n = std::lround(d);
-    if (n < 0) {
+    const double d = std::round(Val(CurrentValue(sKey)));
+    if (!(d > 0)) {
         return 0;
     }
-    return n > kMaxAxes ? kMaxAxes : static_cast<int>(n);
+    return d > kMaxAxes ? kMaxAxes : static_cast<int>(d);
 }
 
 void BuildGeneralGrids(GridModel& genAx, GridModel& genExAx, GeneralTabTexts& texts) {

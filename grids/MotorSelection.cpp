@@ -51,6 +51,10 @@ std::string IniText(std::string_view sSection, std::string_view sKey, std::strin
 // the INI does not give.
 std::string MotorValueOfType(const std::string& sName, const std::string& v, bool bDefined) {
     const std::string sType = bDefined ? g_sCurVarType : std::string();
+    // A number beyond a double's range stays as written, so that its check refuses it.
+    if ((sType == "INT" || sType == "REAL") && !std::isfinite(Val(CommaToPoint(v)))) {
+        return v;
+    }
     if (sType == "INT") {
         if (Like(UCase(sName), "$RAT_MOT_*")) {
             return v;

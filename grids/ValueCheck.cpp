@@ -75,7 +75,7 @@ std::string CheckInt(const std::string& sName, const Definition& def, std::strin
     if (sName == "$DSECHANNEL" && !((*n >= 1 && *n <= 8) || (*n >= 10 && *n <= 17))) {
         return T("WrongValueForDseChannel");
     }
-    if (!def.sFixed.empty() && *n != std::llround(Val(def.sFixed))) {
+    if (!def.sFixed.empty() && *n != std::round(Val(def.sFixed))) {
         return T("CheckFixedValue") + " " + def.sFixed;
     }
     return Limits(def, *n, bLimits);

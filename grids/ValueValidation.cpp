@@ -95,11 +95,11 @@ bool NumberEntry(clsChangeControl& edit, std::string_view sNewValue, std::string
             ErrorBox(T("WrongValueForDseChannel"));
             return false;
         }
-        if (!edit.Max.empty() && *v > std::llround(Val(g_sCurVarMax)) &&
+        if (!edit.Max.empty() && *v > std::round(Val(g_sCurVarMax)) &&
             !Confirmed("VALTOBIG", sNew)) {
             return false;
         }
-        if (!edit.Min.empty() && *v < std::llround(Val(g_sCurVarMin)) &&
+        if (!edit.Min.empty() && *v < std::round(Val(g_sCurVarMin)) &&
             !Confirmed("VALTOSMALL", sNew)) {
             return false;
         }
@@ -110,6 +110,11 @@ bool NumberEntry(clsChangeControl& edit, std::string_view sNewValue, std::string
             return false;
         }
         const double x = Val(t);
+        // A number of more digits than a double holds has no value to write.
+        if (!std::isfinite(x)) {
+            ErrorBox(T("NoNumber"));
+            return false;
+        }
         sNew = FormatNumber(x, "##########0.0###");
         if (!edit.Max.empty() && x > Val(CommaToPoint(g_sCurVarMax)) &&
             !Confirmed("VALTOBIG", sNew)) {

@@ -1,5 +1,6 @@
 #include "save/Archive.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -137,9 +138,28 @@ bool HasEndLine(std::string_view sText) {
     return EqualsNoCase(Trim(sBody.substr(nLf == std::string_view::npos ? 0 : nLf + 1)), kEndLine);
 }
 
-// The value of the first archive line with the search text.
+// The value of the first archive line that starts with the search text (blanks and tabs before
+// it aside, and a "$" when the search text has none). An archive line is one name and its value,
+// so a value holding another name's text, as a text or a damaged value can, is never taken for
+// that name's line.
 std::string Lookup(std::string_view sText, std::string_view sSearch) {
-    return Trim(GetLineValue(GetLineFromKey(sText, sSearch)));
+    std::size_t nFrom = 0;
+    while (nFrom < sText.size()) {
+        const std::size_t nLf = std::min(sText.find('\n', nFrom), sText.size());
+        std::string_view sLine = sText.substr(nFrom, nLf - nFrom);
+        nFrom = nLf + 1;
+        if (sLine.ends_with('\r')) {
+            sLine.remove_suffix(1);
+        }
+        sLine = TrimBlanksAndTabs(sLine);
+        if (!sSearch.starts_with('$') && sLine.starts_with('$')) {
+            sLine.remove_prefix(1);
+        }
+        if (!sSearch.empty() && sLine.starts_with(sSearch)) {
+            return Trim(GetLineValue(sLine));
+        }
+    }
+    return {};
 }
 
 std::string LookupWithBrackets(std::string_view sText, const std::string& sKey) {
@@ -172,8 +192,14 @@ std::string ArchivedValue(std::string_view sText, std::string& sKey) {
         return Lookup(sText, sKey);
     }
     if (Like(sKey, "$BRK_MODE*")) {
-        const std::string sBits = LookupWithBrackets(sText, "$BRK_MODE");
-        return Trim(Build_Brk_Mode(std::to_string(Get_Bin_Bit(sBits, 4)), 3));
+        const int nBit = Get_Bin_Bit(LookupWithBrackets(sText, "$BRK_MODE"), 4);
+        // Only the external axes' brake bit comes from the archive; when it is the bit the
+        // controller has, the value stays as it is written, whatever its number of digits.
+        std::string sCurrent;
+        if (CurrentValue("$BRK_MODE", false, sCurrent) && Get_Bin_Bit(sCurrent, 4) == nBit) {
+            return sCurrent;
+        }
+        return Trim(Build_Brk_Mode(std::to_string(nBit), 3));
     }
     return LookupWithBrackets(sText, sKey);
 }

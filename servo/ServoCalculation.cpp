@@ -1,5 +1,6 @@
 #include "servo/ServoCalculation.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/RunTimeError.h"
@@ -39,7 +40,7 @@ void CantCreate(std::string_view sReason) {
 double DriveFactor(const std::string& sDriveType, std::string_view sKey) {
     const std::string sText = ReadIniValue(sDriveType, sKey);
     const double d = Val(CommaToPoint(sText));
-    if (Trim(sText).empty() || !IsNumeric(CommaToPoint(sText)) || d == 0) {
+    if (Trim(sText).empty() || !IsNumeric(CommaToPoint(sText)) || d == 0 || !std::isfinite(d)) {
         CantCreate(T("NoVRQParameterfound") + ": " + sDriveType + ", " + std::string(sKey));
         return 0;
     }
@@ -88,6 +89,13 @@ bool CalcServoParameters() {
     const double r = EnteredNumber("RVERK");
     const double l = EnteredNumber("LVERK");
     const double e = EnteredNumber("BACK_EMF");
+    // An entry of more digits than a double holds would turn every result into nonsense.
+    for (const double d : {a, b, r, l, e}) {
+        if (!std::isfinite(d)) {
+            CantCreate(T("NoNumber"));
+            return false;
+        }
+    }
     if (!KeyExists(g_colSFNeededVals, "VRQ_TYPE")) {
         CantCreate(T("NoVRQParameterfound"));
         return false;

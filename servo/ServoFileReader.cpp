@@ -113,14 +113,19 @@ void ReadServoFile(std::string_view sPath) {
         const std::string& sForm = forms[static_cast<std::size_t>(i - 1)];
         if (sForm.starts_with(';') && HasLetterOrDigit(sForm)) {
             const std::string sKey = "CLine" + std::to_string(commentKeys.size() + 1);
-            const std::string sText = Trim(CollapseBlanks(
-                TabsToBlanks(RemoveSemicolons(RemoveStars(g_colServoFileLines.Item(i))))));
+            // Double quotes go as well: the text is kept in quotes, and written without any.
+            const std::string sText = Trim(CollapseBlanks(TabsToBlanks(
+                Replace(RemoveSemicolons(RemoveStars(g_colServoFileLines.Item(i))), "\"", ""))));
             g_colSFValues.RemoveIfPresent(sKey);
             g_colSFValues.Add("\"" + sText + "\"", sKey);
             commentKeys.push_back(sKey);
         } else if (IsParameterKey(sForm)) {
-            const std::string sName = "PI" + GetTextBetween(sForm, "PI", ",0=");
-            if (listed.count(sName) == 0 && noted.insert(sName).second) {
+            // A damaged line whose ",0=" stands further on is no parameter: its name would
+            // take in the text up to there and grow with every writing.
+            const std::string sNumber = GetTextBetween(sForm, "PI", ",0=");
+            const std::string sName = "PI" + sNumber;
+            if (sNumber.find_first_not_of("0123456789") == std::string::npos &&
+                listed.count(sName) == 0 && noted.insert(sName).second) {
                 g_colSFValues.RemoveIfPresent(sName);
                 g_colSFValues.Add(GetLineValueOrBlank(sForm), sName);
                 further.push_back(sName);

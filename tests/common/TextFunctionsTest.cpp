@@ -1,3 +1,6 @@
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "common/TextFunctions.h"
@@ -60,6 +63,26 @@ TEST(TextFunctions, ValReadsTheLeadingNumber) {
                  {".5", 0.5},   {"+7", 7},       {"3,5", 3},     {"1D2", 100}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(Val(c.s), c.v) << c.s;
+    }
+}
+
+TEST(TextFunctions, ValOfANumberBeyondADoubleIsNeverZero) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string s;
+        double v;
+    } cases[] = {{"1E400", kInf},
+                 {"-1E400", -kInf},
+                 {"+1D309", kInf},
+                 {"1" + std::string(400, '0'), kInf},
+                 {"-1" + std::string(400, '0') + ".5", -kInf},
+                 {"0.00001E309", 1e304},
+                 {"1E-400", 0},
+                 {"-0." + std::string(400, '0') + "1", 0},
+                 {"0.0E99999999999999999999", 0},
+                 {"&HFFFFFFFFFFFFFFFFFFFF", kInf}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Val(c.s), c.v) << c.s;
     }
 }
 

@@ -38,6 +38,7 @@ std::string SampleIni(const std::string& sEnd) {
                   "Long=" + std::string(70, 'a') + "bcdefghijKLMN",
                   "LateSemicolon=" + std::string(79, 'z') + ";x",
                   "Ratio={N 1,D 2} ;gear",
+                  std::string("BlankBeforeNul=ab \0cd", 21),
                   "[values]",
                   "Plain=other",
                   "OnlyInSecond=x",
@@ -69,6 +70,7 @@ const ValueCase kValueCases[] = {
     {"Values", "Long", std::string(70, 'a') + "bcdefghij"},
     {"Values", "LateSemicolon", std::string(79, 'z')},
     {"Values", "Ratio", "{N 1,D 2}"},
+    {"Values", "BlankBeforeNul", "ab"},
     {"Values", "OnlyInSecond", ""}, // only the first matching section counts
     {"Other", "Key", "v"},
     {"Other", "NoEqualsSign", ""},
@@ -147,6 +149,18 @@ TEST_F(IniFileTest, ListsEndAtTheFirstEmptyKey) {
     EXPECT_EQ(gap.Item(2), "$ex_ax_num");
     EXPECT_EQ(gap.KeyAt(1), "") << "entries are stored without keys";
     EXPECT_EQ(ReadIniSection("Comment", sFile).Count(), 1);
+}
+
+TEST_F(IniFileTest, ALongListIsReadWholeInKeyOrderFromItsFirstSection) {
+    std::string sIni = "[List]\r\n";
+    for (int i = 40000; i >= 1; --i) {
+        sIni += std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+    }
+    sIni += "1=repeated key\r\n[LIST]\r\n40001=repeated section\r\n";
+    const KeyedCollection list = ReadIniSection("list", Write("long.ini", sIni));
+    ASSERT_EQ(list.Count(), 40000);
+    EXPECT_EQ(list.Item(1), "v1");
+    EXPECT_EQ(list.Item(40000), "v40000");
 }
 
 TEST_F(IniFileTest, AListWithoutEntryOneShowsTheSectionAndEndsTheProgram) {

@@ -52,6 +52,19 @@ TEST_F(Registry, OtherTypesAreFoundButLeaveTheValueUnchanged) {
     }
 }
 
+TEST_F(Registry, ContinuedValuesEndWhereTheirLastLineEnds) {
+    std::string sBlob = "\"Blob\"=hex:";
+    for (int i = 0; i < 20000; ++i) {
+        sBlob += "00,01, \\\r\n\t  ";
+    }
+    RegistryValue v;
+    EXPECT_TRUE(Read(kHeader + kSection + sBlob + "02\r\n\"ActUserMode\"=dword:00000014\r\n", v));
+    EXPECT_EQ(v, RegistryValue(std::uint32_t{20}));
+    // The line after a trailing backslash belongs to the value, whatever it holds.
+    EXPECT_FALSE(
+        Read(kHeader + kSection + "\"Blob\"=hex:00,\\\r\n\"ActUserMode\"=dword:14\r\n", v));
+}
+
 TEST_F(Registry, MissingOrUnusableEntriesAreNotRead) {
     const std::string cases[] = {
         kHeader + kSection + "\"Other\"=dword:00000014\r\n",

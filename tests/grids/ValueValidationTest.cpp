@@ -45,6 +45,10 @@ protected:
     }
 };
 
+// 1 followed by 400 zeros: a number written out without exponent that no double holds.
+const std::string kBeyondDoubleText = "1" + std::string(400, '0');
+const char* const kBeyondDouble = kBeyondDoubleText.c_str();
+
 struct EntryCase {
     const char* pszName;
     const char* pszDefinition;
@@ -63,6 +67,8 @@ TEST_F(ValueValidationTest, NumbersAreCheckedAndStoredInDataListForm) {
         {"$MOT_RPM_NOM", "REAL|||||", "1.2.3", "", nullptr, "NoNumber"},
         {"$MOT_RPM_NOM", "REAL|||||", "1e3", "", nullptr, "NoNumber"},
         {"$MOT_RPM_NOM", "REAL|||||", "abc", "", nullptr, "NoNumber"},
+        // More digits than a double holds: no value, rather than one read as 0.
+        {"$MOT_RPM_NOM", "REAL|||||", kBeyondDouble, "", nullptr, "NoNumber"},
         {"$CURR_LIM", "INT|||||", "007", "", "7", nullptr},
         {"$CURR_LIM", "INT|||||", "-2147483648", "", "-2147483648", nullptr},
         {"$CURR_LIM", "INT|||||", "2147483647", "", "2147483647", nullptr},
@@ -132,6 +138,11 @@ TEST_F(ValueValidationTest, ValuesOutsideTheLimitsAreTakenOnlyWhenConfirmed) {
         {"REAL|0,5|2,5|||", "2,6", "DoYouWantTheBigVal"},
         {"REAL|0,5|2,5|||", "0.4", "DoYouWantTheSmallVal"},
         {"REAL|0,5|2,5|||", "2.5", nullptr},
+        // A limit beyond a double's range is no limit of 0.
+        {"INT|0|1E400|||", "999999", nullptr},
+        {"INT|-1E400|0|||", "-999999", nullptr},
+        {"REAL|0|1E400|||", "2.6", nullptr},
+        {"REAL|-1E400|0|||", "-2.6", nullptr},
     };
     for (const auto& c : cases) {
         for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {

@@ -229,6 +229,29 @@ TEST_F(ArchiveTest, ImportFilesTheArchivedValuesAsPendingChanges) {
     EXPECT_EQ(ui.enableCalls, (std::vector<bool>{false, true}));
 }
 
+TEST_F(ArchiveTest, BrakeModeOfAnyFormRoundTripsWithoutAChange) {
+    int nTrip = 0;
+    for (const char* sBrakeMode : {"'B101'", "'B10101'", "'B 1 0 1'", "'b0101'", "'B1'"}) {
+        SCOPED_TRACE(sBrakeMode);
+        g_colMadaValues.Remove("$BRK_MODE");
+        g_colMadaValues.Add(sBrakeMode, "$BRK_MODE");
+        const std::string sPath = ArchivePath("trip" + std::to_string(++nTrip) + ".dat");
+        ui.AnswerFile(sPath);
+        ASSERT_TRUE(ExportArchive());
+        ui.AnswerFile(sPath);
+        EXPECT_TRUE(ImportArchive());
+        EXPECT_TRUE(Pending().empty());
+    }
+}
+
+TEST_F(ArchiveTest, ANameInsideAnotherValueIsNotItsLine) {
+    EXPECT_TRUE(
+        ImportText(Lines({"BNXVERSION=(V)BN 57", "$ET1_NAME[]=\"A $EX_AX_NUM=3\"", "$EX_AX_NUM=2",
+                          "$EX_AX_ASYNC='B000101'", "$ASYNC_T1_FAST='B0010'", "ENDDAT"})));
+    EXPECT_EQ(Pending(),
+              (std::map<std::string, std::string>{{"$ET1_NAME[]", "\"A $EX_AX_NUM=3\""}}));
+}
+
 TEST_F(ArchiveTest, ArchiveWithoutBrakeModeClearsOnlyTheExternalAxisBit) {
     Change("$BRK_MODE", "'B1111'");
     EXPECT_TRUE(ImportText(Lines({"BNXVERSION=(V)BN 57", "ENDDAT"})));

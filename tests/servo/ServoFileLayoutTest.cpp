@@ -173,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ";***      ***\r\n;\t\t\r\n;***\r\n;*** A ***\r\nPI1069,0=1\r\n",
                 {"CLine1", "PI1069", "PI1079"},
                 {{"CLine1", "\"A\""}, {"CLine2", ""}}},
+        BadFile{"QuotesInAComment",
+                ";*** \" \"A\" ***\r\nPI1069,0=1\r\n",
+                {"CLine1", "PI1069", "PI1079"},
+                {{"CLine1", "\"A\""}}},
         BadFile{"DuplicatedParameters",
                 "PI1069,0=1\r\nPI1069,0=2\r\nPI1075,0=3\r\nPI1075,0=4\r\nPI1079,0=5\r\n",
                 {"PI1069", "PI1079"},
@@ -194,6 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"PI1069", "PI1079"},
                 {{"PI1069", ""}, {"PI1079", ""}}}),
     [](const auto& info) { return std::string(info.param.pszCase); });
+
+TEST_F(ServoLayout, ADamagedLineIsNoFurtherParameter) {
+    UseIni("[SF_Calc_Par]\r\n1=PI1069\r\n2=PI1079\r\n");
+    ReadServoFile(WriteServoFile("DAMAGED.servo",
+                                 "PI1069,0=1\r\n"
+                                 "PI 1018, 0 - 0 ;sensor (0 = PTC, 2 = KTYPI 1072, "
+                                 "0 = 656 ;gain\r\n"
+                                 "PI1075,0=3\r\n"));
+    EXPECT_EQ(Items(g_colSFViewList), (std::vector<std::string>{"PI1069", "PI1075", "PI1079"}));
+}
 
 // Two megabytes: random bytes, then as many distinct parameter lines as fit. The reader
 // finishes, and what it read can be written and read again unchanged.
