@@ -11,7 +11,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "grids/ChangeLists.h"
 #include "madata/MadaFileKey.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaReader.h"
+#include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "save/MadaSave.h"
 
@@ -87,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         return 0;
     }
     DefaultUi ui;
-    if (UpdateMadaLine(sKey) != LineUpdate::Rewritten) {
-        Require(g_sMachineDat == sOld, "a line not rewritten leaves the text as it was", sKey);
+    MadaRewrite rewrite(MachineDatIndex());
+    if (UpdateMadaLine(rewrite, sKey) != LineUpdate::Rewritten) {
+        Require(rewrite.Text() == sOld, "a line not rewritten leaves the text as it was", sKey);
         return 0;
     }
-    const std::string& sNew = g_sMachineDat;
+    const std::string sNew = rewrite.Text();
     const std::size_t nKey = FindMadaKey(sOld, MadaSearchKey(sKey));
     Require(nKey != std::string::npos, "only a line the search finds is rewritten", sKey);
     const std::size_t nLf = sOld.find('\n', nKey);
