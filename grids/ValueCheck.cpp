@@ -23,7 +23,7 @@ struct Definition {
 };
 
 std::optional<Definition> DefinitionOf(const std::string& sName) {
-    const std::optional<std::vector<std::string>> fields = DefinitionFields(sName);
+    const auto fields = DefinitionFields(sName);
     if (!fields) {
         return std::nullopt;
     }

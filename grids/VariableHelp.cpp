@@ -1,6 +1,7 @@
 #include "grids/VariableHelp.h"
 
 #include <array>
+#include <utility>
 
 #include "common/KeyedCollection.h"
 #include "common/TextFunctions.h"
@@ -42,17 +43,13 @@ bool SelectVarDefinition(std::string_view sName) {
     if (!KeyExists(g_colVarDefs, sName)) {
         return false;
     }
-    std::string_view sRest = g_colVarDefs.Item(sName);
-    std::array<std::string*, 6> fields = {&g_sCurVarType,    &g_sCurVarMin,   &g_sCurVarMax,
-                                          &g_sCurVarDefault, &g_sCurVarFixed, &g_sCurVarUnit};
+    // A definition with fewer fields sets only those.
+    const std::array<std::string*, 6> current = {&g_sCurVarType,  &g_sCurVarMin,
+                                                 &g_sCurVarMax,   &g_sCurVarDefault,
+                                                 &g_sCurVarFixed, &g_sCurVarUnit};
+    std::vector<std::string> fields = SplitDefinition(g_colVarDefs.Item(sName));
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        // Everything after the fifth bar is the unit.
-        const std::size_t bar = i + 1 < fields.size() ? sRest.find('|') : std::string_view::npos;
-        *fields[i] = Trim(sRest.substr(0, bar));
-        if (bar == std::string_view::npos) {
-            break;
-        }
-        sRest.remove_prefix(bar + 1);
+        *current[i] = std::move(fields[i]);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "madata/ControlType.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/RunTimeError.h"
@@ -146,23 +147,27 @@ std::string VariableOfKey(std::string_view sKey) {
     return std::string(sKey);
 }
 
-std::optional<std::vector<std::string>> DefinitionFields(const std::string& sVariable) {
+std::vector<std::string> SplitDefinition(std::string_view sDefinition) {
+    std::vector<std::string> fields;
+    while (true) {
+        // Everything after the fifth bar is the unit.
+        const std::size_t nBar = fields.size() < 5 ? sDefinition.find('|') : std::string_view::npos;
+        fields.push_back(Trim(sDefinition.substr(0, nBar)));
+        if (nBar == std::string_view::npos) {
+            return fields;
+        }
+        sDefinition.remove_prefix(nBar + 1);
+    }
+}
+
+std::optional<std::array<std::string, 6>> DefinitionFields(const std::string& sVariable) {
     GetVarDefinition(sVariable);
     if (!KeyExists(g_colVarDefs, sVariable)) {
         return std::nullopt;
     }
-    const std::string sFields = g_colVarDefs.Item(sVariable);
-    std::vector<std::string> fields;
-    std::size_t nFrom = 0;
-    while (true) {
-        const std::size_t nBar = sFields.find('|', nFrom);
-        fields.push_back(Trim(std::string_view(sFields).substr(nFrom, nBar - nFrom)));
-        if (nBar == std::string::npos) {
-            break;
-        }
-        nFrom = nBar + 1;
-    }
-    fields.resize(6);
+    std::array<std::string, 6> fields;
+    std::vector<std::string> present = SplitDefinition(g_colVarDefs.Item(sVariable));
+    std::move(present.begin(), present.end(), fields.begin());
     return fields;
 }
 

@@ -2,6 +2,7 @@
 // definitions of the variables read from the INI section of that type.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,11 @@ void GetVarDefinition(std::string_view sKey);
 // The variable a value-map key belongs to, as the INI lists and defines it: $RAT_MOT_AX[7] ->
 // $RAT_MOT_AX, $JERK_MA.AX.E1 -> $JERK_MA, $ET1_NAME[] -> $ET#_NAME; $TRAFONAME[] stays.
 std::string VariableOfKey(std::string_view sKey);
-// The six fields of the variable's definition (type, min, max, default, fixed value, unit),
-// trimmed; nullopt when the controller type defines no such variable.
-std::optional<std::vector<std::string>> DefinitionFields(const std::string& sVariable);
+// The fields a definition "type|min|max|default|fixed|unit" holds (one to six), trimmed;
+// everything after the fifth bar is the unit.
+std::vector<std::string> SplitDefinition(std::string_view sDefinition);
+// The six fields of the variable's definition for the controller type ("" for a missing one),
+// loaded on first use; nullopt when the controller type defines no such variable.
+std::optional<std::array<std::string, 6>> DefinitionFields(const std::string& sVariable);
 
 } // namespace morvane

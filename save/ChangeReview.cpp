@@ -14,8 +14,8 @@ namespace morvane {
 namespace {
 
 ReviewRow RowOf(const std::string& sKey) {
-    const std::vector<std::string> def =
-        DefinitionFields(VariableOfKey(sKey)).value_or(std::vector<std::string>(6));
+    const std::array<std::string, 6> def =
+        DefinitionFields(VariableOfKey(sKey)).value_or(std::array<std::string, 6>{});
     return {sKey,
             MadaFileKey(sKey),
             KeyExists(g_colMadaValues, sKey) ? g_colMadaValues.Item(sKey) : std::string(),
