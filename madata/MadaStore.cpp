@@ -8,6 +8,7 @@
 #include "common/TextSearch.h"
 #include "madata/MadaKeyIndex.h"
 #include "madata/MadaRewrite.h"
+#include "madata/VariableKeys.h"
 
 namespace morvane {
 
@@ -22,6 +23,18 @@ bool g_bMainDataRead = false;
 bool g_bMainAxesRead = false;
 bool g_bExtAxesRead = false;
 bool g_bExtKinRead = false;
+
+std::vector<std::string> ListedMadaKeys() {
+    std::vector<std::string> keys;
+    for (const KeyedCollection& list :
+         {ExpandIndexedNames(g_colMainDataList, 1, 1), ExpandIndexedNames(g_colMainAxesList, 1, 6),
+          ExpandIndexedNames(g_colExtAxesList, 7, 12), g_colExtKinList}) {
+        for (const auto& entry : list) {
+            keys.push_back(entry.sItem);
+        }
+    }
+    return keys;
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/KeyedCollection.h"
 
@@ -19,6 +20,9 @@ extern KeyedCollection g_colMainDataList; // raw INI list "MainData"
 extern KeyedCollection g_colMainAxesList; // raw INI list "MainAxesVar"
 extern KeyedCollection g_colExtAxesList;  // raw INI list "ExtAxesVar"
 extern KeyedCollection g_colExtKinList;   // expanded INI list "ExtKinVar"
+
+// The value-map keys of the four lists, in list order: the order a save writes them in.
+std::vector<std::string> ListedMadaKeys();
 
 extern bool g_bMainDataRead;
 extern bool g_bMainAxesRead;

@@ -7,7 +7,6 @@
 #include "madata/ControlType.h"
 #include "madata/MadaFileKey.h"
 #include "madata/MadaStore.h"
-#include "madata/VariableKeys.h"
 
 namespace morvane {
 
@@ -31,14 +30,9 @@ ReviewRow RowOf(const std::string& sKey) {
 std::vector<ReviewRow> ReviewRows() {
     std::vector<ReviewRow> rows;
     std::set<std::string> listed;
-    for (const KeyedCollection& list :
-         {ExpandIndexedNames(g_colMainDataList, 1, 1), ExpandIndexedNames(g_colMainAxesList, 1, 6),
-          ExpandIndexedNames(g_colExtAxesList, 7, 12), g_colExtKinList}) {
-        for (const auto& entry : list) {
-            if (KeyExists(g_colMadaChanges, entry.sItem) &&
-                listed.insert(UCase(entry.sItem)).second) {
-                rows.push_back(RowOf(entry.sItem));
-            }
+    for (const std::string& sKey : ListedMadaKeys()) {
+        if (KeyExists(g_colMadaChanges, sKey) && listed.insert(UCase(sKey)).second) {
+            rows.push_back(RowOf(sKey));
         }
     }
     for (const auto& entry : g_colMadaChanges) {

@@ -25,7 +25,6 @@
 #include "madata/MadaRewrite.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
-#include "madata/VariableKeys.h"
 #include "save/MadaBackup.h"
 #include "save/SaveProgress.h"
 
@@ -158,23 +157,10 @@ LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
     return LineUpdate::Rewritten;
 }
 
-// The keys of the four INI lists, in list order.
-std::vector<std::string> ListedKeys() {
-    std::vector<std::string> keys;
-    for (const KeyedCollection& list :
-         {ExpandIndexedNames(g_colMainDataList, 1, 1), ExpandIndexedNames(g_colMainAxesList, 1, 6),
-          ExpandIndexedNames(g_colExtAxesList, 7, 12), g_colExtKinList}) {
-        for (const auto& entry : list) {
-            keys.push_back(entry.sItem);
-        }
-    }
-    return keys;
-}
-
 // The pending keys in the order of the INI lists; a key in no list is not saved.
 KeyedCollection BuildSaveList() {
     KeyedCollection saveList;
-    for (const std::string& sKey : ListedKeys()) {
+    for (const std::string& sKey : ListedMadaKeys()) {
         if (KeyExists(g_colMadaChanges, sKey) && !KeyExists(saveList, sKey)) {
             saveList.Add(sKey, sKey);
         }
@@ -249,7 +235,7 @@ std::vector<std::string> KeysNotReadBack(const MadaKeyIndex& oldText, const Mada
                                          const Rewrite& rewrite) {
     const std::set<std::string> rewritten(rewrite.rewritten.begin(), rewrite.rewritten.end());
     std::vector<std::string> failed;
-    for (const std::string& sKey : ListedKeys()) {
+    for (const std::string& sKey : ListedMadaKeys()) {
         // Motor types have no line; keys the reader never reached have no value to compare.
         if (sKey.starts_with("MOTORTYPE") || !KeyExists(g_colMadaValues, sKey)) {
             continue;
@@ -431,7 +417,7 @@ void CommitSavedValues(const std::vector<std::string>& keys) {
 
 // Pending changes of keys in no INI list cannot be saved and are dropped, as before.
 void DropUnlistedChanges() {
-    const std::vector<std::string> listed = ListedKeys();
+    const std::vector<std::string> listed = ListedMadaKeys();
     const std::set<std::string> keep(listed.begin(), listed.end());
     KeyedCollection changes;
     for (const auto& entry : g_colMadaChanges) {
@@ -549,7 +535,7 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
 // After a backup went back into the controller the value map follows the file.
 void RereadValues() {
     const MadaKeyIndex& text = MachineDatIndex();
-    for (const std::string& sKey : ListedKeys()) {
+    for (const std::string& sKey : ListedMadaKeys()) {
         if (!KeyExists(g_colMadaValues, sKey)) {
             continue;
         }
@@ -577,7 +563,7 @@ bool RestoreWithControlsLocked(const std::string& sText) {
         return Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
     }
     g_oLog().Log("Writing a backup back into the controller", true);
-    if (WriteVerified(g_sMachineDat, sText, ListedKeys()) != WriteResult::Written) {
+    if (WriteVerified(g_sMachineDat, sText, ListedMadaKeys()) != WriteResult::Written) {
         return false;
     }
     g_sMachineDat = sText;
