@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "config/Paths.h"
 #include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
+#include "grids/ChoiceLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
 #include "grids/MotorSelection.h"
@@ -33,16 +33,12 @@ namespace {
 
 enum class EditStart { Open, Refused };
 
-KeyedCollection Choices(std::initializer_list<const char*> items) {
+KeyedCollection Choices(ChoiceList items) {
     KeyedCollection list;
-    for (const char* psz : items) {
-        list.Add(psz);
+    for (const std::string_view s : items) {
+        list.Add(std::string(s));
     }
     return list;
-}
-
-KeyedCollection AxisCountChoices() {
-    return Choices({"0", "1", "2", "3", "4", "5", "6"});
 }
 
 void Refuse(const std::string& sReason) {
@@ -63,15 +59,15 @@ void AxisControl(clsChangeControl& edit, const std::string& sCell, bool bExterna
         return;
     }
     if (g_sCurVarName == "$AXIS_TYPE") {
-        ChoiceControl(edit, sCell, Choices({"1", "2", "3", "4", "5"}));
+        ChoiceControl(edit, sCell, Choices(kAxisTypeChoices));
     } else if (g_sCurVarName == "$AXIS_DIR") {
-        ChoiceControl(edit, sCell, Choices({"1", "-1"}));
+        ChoiceControl(edit, sCell, Choices(kAxisDirChoices));
     } else if (g_sCurVarName == "MOTORTYPE") {
         ChoiceControl(edit, sCell, GetMotorTypes());
     } else if (g_sCurVarName == "$SERVOFILE") {
         ChoiceControl(edit, sCell, ServoFileChoices());
     } else if (bExternal && g_sCurVarType == "BIN") {
-        ChoiceControl(edit, sCell, Choices({"0", "1"}));
+        ChoiceControl(edit, sCell, Choices(kBitChoices));
     } else {
         TypedControl(edit, sCell);
     }
@@ -82,11 +78,11 @@ void GeneralControl(clsChangeControl& edit, const std::string& sCell, const char
         return;
     }
     if (g_sCurVarName == pszCountName) {
-        ChoiceControl(edit, sCell, AxisCountChoices());
+        ChoiceControl(edit, sCell, Choices(kAxisCountChoices));
     } else if (g_sCurVarType != "BIN") {
         TypedControl(edit, sCell);
     } else {
-        ChoiceControl(edit, sCell, Choices({"0", "1"}));
+        ChoiceControl(edit, sCell, Choices(kBitChoices));
     }
 }
 
@@ -173,9 +169,7 @@ EditStart PrepareEdit(clsChangeControl& edit) {
         }
         if (edit.VariableName == g_sCurVarName && SelectVarDefinition(g_sCurVarName)) {
             if (g_sCurVarName == "$EX_KIN") {
-                ChoiceControl(edit, sCell,
-                              Choices({"NONE", "EASYS", "EBSYS", "ECSYS", "EDSYS", "EESYS", "EFSYS",
-                                       "ERSYS"}));
+                ChoiceControl(edit, sCell, Choices(kKinSystemChoices));
             } else {
                 TypedControl(edit, sCell);
             }
@@ -196,11 +190,9 @@ EditStart PrepareEdit(clsChangeControl& edit) {
             edit.VariableName = "$ET" + std::to_string(g_nCurEtNr) + "_NAME[]";
             edit.GetControl("CHAR", sCell, std::nullopt, g_sCurVarMax);
         } else {
-            KeyedCollection axes = Choices({"NONE"});
-            for (int n = 1; n <= g_nExAxNum; ++n) {
-                axes.Add("E" + std::to_string(n));
-            }
-            ChoiceControl(edit, sCell, axes);
+            ChoiceControl(edit, sCell,
+                          Choices(ChoiceList(kTransformationAxisChoices)
+                                      .first(static_cast<std::size_t>(g_nExAxNum) + 1)));
         }
         break;
     case GridId::SF_CommDataGrid:

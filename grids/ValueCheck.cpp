@@ -7,6 +7,7 @@
 
 #include "common/TextFunctions.h"
 #include "config/LanguageText.h"
+#include "grids/ChoiceLists.h"
 #include "grids/MotorSelection.h"
 #include "grids/ValueValidation.h"
 #include "madata/ControlType.h"
@@ -109,7 +110,7 @@ std::string CheckText(const Definition& def, std::string_view sValue, bool bEmpt
     return {};
 }
 
-std::string CheckChoice(std::string_view sValue, std::initializer_list<std::string_view> choices) {
+std::string CheckChoice(std::string_view sValue, ChoiceList choices) {
     for (std::string_view sChoice : choices) {
         if (Trim(sValue) == sChoice) {
             return {};
@@ -174,7 +175,7 @@ std::string CheckRatio(std::string_view sValue) {
 }
 
 std::string CheckEnumStruct(std::string_view sValue, const std::vector<std::string>& names,
-                            std::initializer_list<std::string_view> choices) {
+                            ChoiceList choices) {
     const auto fields = StructFields(sValue, names);
     if (!fields) {
         return T("CheckWrongForm");
@@ -216,17 +217,16 @@ std::string CheckDefined(const std::string& sName, std::string_view sValue, bool
         return T("CheckNoDefinition");
     }
     if (sName == "$NUM_AX" || sName == "$EX_AX_NUM") {
-        if (std::string sReason = CheckChoice(sValue, {"0", "1", "2", "3", "4", "5", "6"});
-            !sReason.empty()) {
+        if (std::string sReason = CheckChoice(sValue, kAxisCountChoices); !sReason.empty()) {
             return sReason;
         }
         return CheckInt(sName, *def, sValue, bLimits);
     }
     if (sName == "$AXIS_TYPE") {
-        return CheckChoice(sValue, {"1", "2", "3", "4", "5"});
+        return CheckChoice(sValue, kAxisTypeChoices);
     }
     if (sName == "$AXIS_DIR") {
-        return CheckChoice(sValue, {"1", "-1"});
+        return CheckChoice(sValue, kAxisDirChoices);
     }
     if (sName == "MOTORTYPE") {
         return CheckMotorType(sValue);
@@ -238,19 +238,17 @@ std::string CheckDefined(const std::string& sName, std::string_view sValue, bool
         return CheckRatio(sValue);
     }
     if (sName == "$EX_KIN") {
-        return CheckEnumStruct(
-            sValue, {"ET1", "ET2", "ET3", "ET4", "ET5", "ET6"},
-            {"NONE", "EASYS", "EBSYS", "ECSYS", "EDSYS", "EESYS", "EFSYS", "ERSYS"});
+        return CheckEnumStruct(sValue, {"ET1", "ET2", "ET3", "ET4", "ET5", "ET6"},
+                               kKinSystemChoices);
     }
     if (sName == "$ET#_AX") {
-        return CheckEnumStruct(sValue, {"TR_A1", "TR_A2", "TR_A3"},
-                               {"NONE", "E1", "E2", "E3", "E4", "E5", "E6"});
+        return CheckEnumStruct(sValue, {"TR_A1", "TR_A2", "TR_A3"}, kTransformationAxisChoices);
     }
     if (sName.starts_with("$ET#_T")) {
         return CheckFrame(*def, sValue, bLimits);
     }
     if (def->sType == "BIN") {
-        return CheckChoice(sValue, {"0", "1"});
+        return CheckChoice(sValue, kBitChoices);
     }
     if (def->sType == "INT") {
         return CheckInt(sName, *def, sValue, bLimits);
