@@ -575,11 +575,16 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 } // namespace
 
 std::vector<LinePreview> PreviewSave() {
-    const std::string sOld = g_sMachineDat;
+    const std::string& sOld = g_sMachineDat;
     MadaRewrite lines(MachineDatIndex());
-    g_bPreview = true;
-    RewriteLines(BuildSaveList(), lines, nullptr);
-    g_bPreview = false;
+    {
+        // Set for the rewrite only, whichever way it ends.
+        struct Preview {
+            Preview() { g_bPreview = true; }
+            ~Preview() { g_bPreview = false; }
+        } preview;
+        RewriteLines(BuildSaveList(), lines, nullptr);
+    }
     const std::string sNew = lines.Text();
     const std::vector<std::string> oldLines = Split(sOld);
     const std::vector<std::string> newLines = Split(sNew);
