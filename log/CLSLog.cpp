@@ -79,10 +79,6 @@ void CLSLog::LogFile() {
 }
 
 void CLSLog::Log(std::string_view sMeldung, bool bWithTime) {
-    EnsureLogFile();
-    if (g_sLogFile.empty() || IsReadOnly(g_sLogFile)) {
-        return;
-    }
     std::string sLine;
     if (bWithTime) {
         const std::tm tmNow = LocalNow();
@@ -90,8 +86,27 @@ void CLSLog::Log(std::string_view sMeldung, bool bWithTime) {
     }
     sLine += Trim(sMeldung);
     sLine += kCrLf;
+    Append(sLine);
+}
+
+void CLSLog::LogLines(const std::vector<std::string>& lines) {
+    std::string sLines;
+    for (const std::string& sLine : lines) {
+        sLines += Trim(sLine);
+        sLines += kCrLf;
+    }
+    if (!sLines.empty()) {
+        Append(sLines);
+    }
+}
+
+void CLSLog::Append(const std::string& sLines) {
+    EnsureLogFile();
+    if (g_sLogFile.empty() || IsReadOnly(g_sLogFile)) {
+        return;
+    }
     std::ofstream file(ToPath(g_sLogFile), std::ios::binary | std::ios::app);
-    file.write(sLine.data(), static_cast<std::streamsize>(sLine.size()));
+    file.write(sLines.data(), static_cast<std::streamsize>(sLines.size()));
 }
 
 void CLSLog::LimitLogFileSize() {

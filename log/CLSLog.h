@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -17,10 +18,13 @@ public:
     void LogFile();
     // Appends the trimmed message as one line, after date and time when bWithTime is true.
     void Log(std::string_view sMeldung, bool bWithTime);
+    // Appends each message as Log(sMeldung, false) would, all in one write.
+    void LogLines(const std::vector<std::string>& lines);
 
 private:
     void LimitLogFileSize();
     void EnsureLogFile();
+    void Append(const std::string& sLines);
 };
 
 // Today's date as the log writes it: "dd.mm.yyyy", local time.

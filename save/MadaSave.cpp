@@ -73,34 +73,16 @@ std::string FindLine(const MadaRewrite& rewrite, std::string_view sSearchKey) {
     }
 }
 
-std::vector<std::string> Split(std::string_view sText) {
-    std::vector<std::string> lines;
-    std::size_t nFrom = 0;
-    while (true) {
-        const std::size_t nLf = sText.find('\n', nFrom);
-        lines.emplace_back(sText.substr(nFrom, nLf - nFrom));
-        if (nLf == std::string_view::npos) {
-            return lines;
-        }
-        nFrom = nLf + 1;
-    }
+// The lines a rewrite logs, written in one go once it is done (or dropped by a preview).
+using RewriteLog = std::vector<std::string>;
+
+void LogNotChanged(RewriteLog& log, std::string_view sKey, std::string_view sNewValue,
+                   std::string_view sOld) {
+    log.push_back("Not Changed: " + std::string(sKey) + "=" + std::string(sNewValue) + " | " +
+                  std::string(sOld));
 }
 
-// A preview rewrites a copy of the text only to show it: nothing is logged then.
-bool g_bPreview = false;
-
-void LogRewrite(const std::string& sLine) {
-    if (!g_bPreview) {
-        g_oLog().Log(sLine, false);
-    }
-}
-
-void LogNotChanged(std::string_view sKey, std::string_view sNewValue, std::string_view sOld) {
-    LogRewrite("Not Changed: " + std::string(sKey) + "=" + std::string(sNewValue) + " | " +
-               std::string(sOld));
-}
-
-LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey) {
+LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey, RewriteLog& log) {
     if (sKey.starts_with("MOTORTYPE")) {
         return LineUpdate::NoLine;
     }
@@ -117,7 +99,7 @@ LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey) {
             sNewValue = Build_Bin_Value(sFileKey);
         } catch (const RunTimeError&) {
             // An element the reader never reached: the bit string cannot be built whole.
-            LogNotChanged(sFileKey, "", sOldValue);
+            LogNotChanged(log, sFileKey, "", sOldValue);
             return LineUpdate::NotRewritten;
         }
     } else {
@@ -127,12 +109,12 @@ LineUpdate UpdatePlainLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
-    LogRewrite("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue);
+    log.push_back("Changed: " + sFileKey + "=" + sNewValue + " | " + sOldValue);
     return LineUpdate::Rewritten;
 }
 
 // One field E1..E6 of the jerk structure; every other byte of the line stays as it was.
-LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
+LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey, RewriteLog& log) {
     const std::string sNewValue = g_colMadaChanges.Item(sKey);
     const std::string sSearchKey = MadaSearchKey(sKey);
     const std::string sOldLine = FindLine(rewrite, sSearchKey);
@@ -144,7 +126,7 @@ LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
         field.reset();
     }
     if (!sKey.starts_with("$JERK_MA.AX.E") || !field) {
-        LogNotChanged(sKey, sNewValue, GetLineValue(sOldLine));
+        LogNotChanged(log, sKey, sNewValue, GetLineValue(sOldLine));
         return LineUpdate::NotRewritten;
     }
     const std::string sNewLine =
@@ -152,9 +134,16 @@ LineUpdate UpdateJerkLine(MadaRewrite& rewrite, std::string_view sKey) {
     if (!rewrite.Replace(sSearchKey, sNewLine)) {
         return LineUpdate::NotRewritten;
     }
-    LogRewrite("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
-               sOldLine.substr(field->nNameEnd, field->nDelimiter - field->nNameEnd));
+    log.push_back("Changed: " + std::string(sKey) + "=" + sNewValue + " | " +
+                  sOldLine.substr(field->nNameEnd, field->nDelimiter - field->nNameEnd));
     return LineUpdate::Rewritten;
+}
+
+LineUpdate UpdateLine(MadaRewrite& rewrite, std::string_view sKey, RewriteLog& log) {
+    if (InStr(sKey, "$JERK_MA") > 0) {
+        return UpdateJerkLine(rewrite, sKey, log);
+    }
+    return UpdatePlainLine(rewrite, sKey, log);
 }
 
 // The pending keys in the order of the INI lists; a key in no list is not saved.
@@ -173,13 +162,10 @@ struct Rewrite {
     std::vector<std::string> withoutLine;  // no line belongs to them (motor types)
     std::vector<std::string> notRewritten; // their line was not found or could not be rebuilt
     int nLines = 0;                        // lines replaced
+    RewriteLog log;
 };
 
 Rewrite RewriteLines(const KeyedCollection& saveList, MadaRewrite& lines, SaveProgress* pProgress) {
-    if (!g_bPreview) {
-        g_oLog().Log("Starting to save!", true);
-        g_oLog().Log("Changed: Variable = new value | old value", false);
-    }
     Rewrite rewrite;
     // A bit-string array is one line for all its elements.
     std::map<std::string, LineUpdate> arrays;
@@ -190,12 +176,12 @@ Rewrite RewriteLines(const KeyedCollection& saveList, MadaRewrite& lines, SavePr
             const std::string sArray = ArrayNameOf(sKey);
             auto found = arrays.find(sArray);
             if (found == arrays.end()) {
-                found = arrays.emplace(sArray, UpdateMadaLine(lines, sArray)).first;
+                found = arrays.emplace(sArray, UpdateLine(lines, sArray, rewrite.log)).first;
                 rewrite.nLines += found->second == LineUpdate::Rewritten ? 1 : 0;
             }
             result = found->second;
         } else {
-            result = UpdateMadaLine(lines, sKey);
+            result = UpdateLine(lines, sKey, rewrite.log);
             rewrite.nLines += result == LineUpdate::Rewritten ? 1 : 0;
         }
         (result == LineUpdate::Rewritten ? rewrite.rewritten
@@ -443,6 +429,9 @@ bool WriteBack(const KeyedCollection& saveList) {
     const MadaKeyIndex& oldText = MachineDatIndex();
     MadaRewrite lines(oldText);
     const Rewrite rewrite = RewriteLines(saveList, lines, &progress);
+    g_oLog().Log("Starting to save!", true);
+    g_oLog().Log("Changed: Variable = new value | old value", false);
+    g_oLog().LogLines(rewrite.log);
     if (rewrite.rewritten.empty()) {
         CommitSavedValues(rewrite.withoutLine);
         if (rewrite.notRewritten.empty()) {
@@ -575,37 +564,37 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 } // namespace
 
 std::vector<LinePreview> PreviewSave() {
-    const std::string& sOld = g_sMachineDat;
-    MadaRewrite lines(MachineDatIndex());
-    {
-        // Set for the rewrite only, whichever way it ends.
-        struct Preview {
-            Preview() { g_bPreview = true; }
-            ~Preview() { g_bPreview = false; }
-        } preview;
-        RewriteLines(BuildSaveList(), lines, nullptr);
-    }
+    const MadaKeyIndex& oldText = MachineDatIndex();
+    MadaRewrite lines(oldText);
+    RewriteLines(BuildSaveList(), lines, nullptr);
     const std::string sNew = lines.Text();
-    const std::vector<std::string> oldLines = Split(sOld);
-    const std::vector<std::string> newLines = Split(sNew);
+    std::string_view sOldRest = oldText.Text();
+    std::string_view sNewRest = sNew;
     std::vector<LinePreview> preview;
-    for (std::size_t i = 0; i < oldLines.size() && i < newLines.size(); ++i) {
-        if (oldLines[i] != newLines[i]) {
-            const auto withoutCr = [](const std::string& s) {
-                return s.ends_with('\r') ? s.substr(0, s.size() - 1) : s;
-            };
-            preview.push_back(
-                {static_cast<int>(i) + 1, withoutCr(oldLines[i]), withoutCr(newLines[i])});
+    const auto withoutCr = [](std::string_view s) {
+        return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
+    };
+    for (int nLine = 1;; ++nLine) {
+        const std::size_t nOldLf = sOldRest.find('\n');
+        const std::size_t nNewLf = sNewRest.find('\n');
+        const std::string_view sOldLine = sOldRest.substr(0, nOldLf);
+        const std::string_view sNewLine = sNewRest.substr(0, nNewLf);
+        if (sOldLine != sNewLine) {
+            preview.push_back({nLine, withoutCr(sOldLine), withoutCr(sNewLine)});
         }
+        if (nOldLf == std::string_view::npos || nNewLf == std::string_view::npos) {
+            return preview;
+        }
+        sOldRest.remove_prefix(nOldLf + 1);
+        sNewRest.remove_prefix(nNewLf + 1);
     }
-    return preview;
 }
 
 LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey) {
-    if (InStr(sKey, "$JERK_MA") > 0) {
-        return UpdateJerkLine(rewrite, sKey);
-    }
-    return UpdatePlainLine(rewrite, sKey);
+    RewriteLog log;
+    const LineUpdate result = UpdateLine(rewrite, sKey, log);
+    g_oLog().LogLines(log);
+    return result;
 }
 
 bool SaveMachineData(bool bNoQuestion) {
