@@ -17,18 +17,40 @@ namespace morvane {
 
 bool ReadWholeFile(std::string_view sPath, std::string& sText) {
     sText.clear();
-    std::ifstream in(ToPath(sPath), std::ios::binary);
-    if (!in) {
+    const int fd = ::open(ToPath(sPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    std::string s;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        s.append(buf, static_cast<std::size_t>(in.gcount()));
+    // Read straight into a string of the file's size: a large file is copied once, not once
+    // per growth of the string.
+    struct stat st {};
+    std::string s(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
+                                                          : std::size_t{0},
+                  '\0');
+    std::size_t nRead = 0;
+    for (;;) {
+        char probe[4096];
+        // At the size found when opening, a small read tells whether the file grew since.
+        const bool bProbe = nRead == s.size();
+        const ssize_t n = bProbe ? ::read(fd, probe, sizeof probe)
+                                 : ::read(fd, s.data() + nRead, s.size() - nRead);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (bProbe) {
+            s.append(probe, static_cast<std::size_t>(n));
+        }
+        nRead += static_cast<std::size_t>(n);
     }
-    if (in.bad()) {
-        return false;
-    }
+    ::close(fd);
+    s.resize(nRead);
     sText = std::move(s);
     return true;
 }
@@ -116,7 +138,8 @@ bool IsTemporaryFileName(std::string_view sName) {
     return sName.starts_with(".") && sName.ends_with(kTempSuffix);
 }
 
-bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes, std::string* psError) {
+bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes, std::string* psError,
+                           Flush flush) {
     const std::filesystem::path target = ToPath(sPath);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -161,7 +184,7 @@ bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes, std:
     }
     struct stat st {};
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    if (::fchmod(fd, mode) != 0 || (flush == Flush::ToDisk && ::fsync(fd) != 0)) {
         return abandon();
     }
     if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
@@ -170,7 +193,7 @@ bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes, std:
         errno = err;
         return fail(FromPath(target));
     }
-    if (!SyncFolder(folder)) {
+    if (flush == Flush::ToDisk && !SyncFolder(folder)) {
         return fail(FromPath(folder));
     }
     return true;

@@ -18,12 +18,16 @@ std::optional<KeyedCollection> ReadFileLines(std::string_view sPath);
 // Replaces the file by sText followed by CR LF. On failure an error box with the reason
 // through the Ui port, and False; the old file is then unchanged.
 bool WriteWholeFile(std::string_view sPath, std::string_view sText);
+// Whether a replaced file must be on the disk when the call returns, or may stay in the page
+// cache for a while (a scratch copy that is made again whenever it is needed).
+enum class Flush { ToDisk, Later };
 // Replaces the file by exactly these bytes, atomically: a temporary in the same folder, flushed,
-// renamed over the file, the folder flushed after it. A file or folder without write permission
-// for its owner is not written. Temporaries of killed runs in that folder are removed first. On
-// failure False and the reason in *psError (when given); no box.
+// renamed over the file, the folder flushed after it (neither flushed with Flush::Later). A file
+// or folder without write permission for its owner is not written. Temporaries of killed runs in
+// that folder are removed first. On failure False and the reason in *psError (when given); no
+// box.
 bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes,
-                           std::string* psError = nullptr);
+                           std::string* psError = nullptr, Flush flush = Flush::ToDisk);
 // A temporary of ReplaceFileAtomically: listings of a folder leave such names out.
 bool IsTemporaryFileName(std::string_view sName);
 bool FileExists(std::string_view sPath);

@@ -19,9 +19,11 @@ std::string Interpreters::SubmitProgram() const {
     return Trim(Replace(s, "\"", ""));
 }
 
+// Kept across starts of the tool like a controller's memory, not across a crash of the PC.
 void Interpreters::SaveState() const {
     ReplaceFileAtomically(FromPath(m_stateFile),
-                          InterpreterStateText(m_bControlRunning, m_bRobotRunning));
+                          InterpreterStateText(m_bControlRunning, m_bRobotRunning), nullptr,
+                          Flush::Later);
 }
 
 bool Interpreters::Stop(int nLevel, std::string& sError) {

@@ -282,7 +282,8 @@ private:
             if (!Ctl().files.Read(*pSource, sBytes, sError)) {
                 return FileError(sError);
             }
-            if (!ReplaceFileAtomically(*pTarget, sBytes, &sError)) {
+            // A copy out of the controller is a scratch copy, made afresh for each reading.
+            if (!ReplaceFileAtomically(*pTarget, sBytes, &sError, Flush::Later)) {
                 return FileError("PC file cannot be written: " + sError);
             }
             Ctl().journal.Append("COPY", *pSource + " -> " + *pTarget);
