@@ -21,13 +21,14 @@ namespace morvane {
 namespace {
 
 // Each reading starts on a text other than the last one read (the two differ in a blank after
-// the last line), so that each builds its index afresh, as the first reading of a run does.
+// the last line), so that each builds its index afresh, as the first reading of a run does. The
+// two are swapped, not copied: a copy of the text is no part of reading it.
 void ReadAllSections(benchmark::State& state, const std::string& sIni, const std::string& sDat) {
     g_sIniFile = sIni;
-    const std::string texts[] = {sDat, sDat + " "};
-    int nRun = 0;
+    g_sMachineDat = sDat;
+    std::string sOther = sDat + " ";
     for (auto _ : state) {
-        g_sMachineDat = texts[nRun++ % 2];
+        g_sMachineDat.swap(sOther);
         g_colMadaValues = {};
         g_bMainDataRead = g_bMainAxesRead = g_bExtAxesRead = g_bExtKinRead = false;
         const bool bRead =

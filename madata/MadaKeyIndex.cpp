@@ -37,9 +37,7 @@ MadaKeyIndex::MadaKeyIndex(std::string sText)
     : m_sText(std::move(sText)), m_bIndexed(m_sText.size() < kNone) {
     const char* const pText = m_sText.data();
     const std::size_t nText = m_sText.size();
-    // About one line and one name per 40 bytes in a controller's file.
-    m_lineStarts.reserve(nText / 32 + 1);
-    m_lineStarts.push_back(0);
+    // About one name per 40 bytes in a controller's file.
     if (m_bIndexed) {
         m_names.reserve(nText / 32);
     }
@@ -48,7 +46,6 @@ MadaKeyIndex::MadaKeyIndex(std::string sText)
         const char c = pText[i];
         if (c == '\n') {
             nLine = i + 1;
-            m_lineStarts.push_back(nLine);
         } else if (c == ';') {
             // Nothing after a ";" counts: it is a comment.
             const void* pLf = std::memchr(pText + i, '\n', nText - i);
@@ -83,76 +80,109 @@ void MadaKeyIndex::AddNamesBefore(std::size_t nEq, std::size_t nLine) {
     }
 }
 
-// Each slot keeps the first and the last place of its name; the places of one name are chained
-// in text order.
+// Each slot holds the first place of its name; the places of one name are chained in text
+// order, built from the last name back so that each place goes in front of its chain.
 void MadaKeyIndex::BuildTable() {
     std::size_t nSlots = 16;
     while (nSlots < 2 * m_names.size()) {
         nSlots *= 2;
     }
-    m_slots.assign(nSlots, Slot{0, kNone, kNone});
+    m_slots.assign(nSlots, Slot{0, kNone, 0});
     const char* const pText = m_sText.data();
     std::vector<std::uint32_t> hashes(m_names.size());
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         hashes[i] = HashOf(std::string_view(pText + m_names[i].nPos, m_names[i].nSize));
     }
     // The slots of a large text lie far apart in memory: ask for them ahead of their turn.
-    constexpr std::size_t kAhead = 16;
-    for (std::uint32_t i = 0; i < m_names.size(); ++i) {
-        if (i + kAhead < m_names.size()) {
-            __builtin_prefetch(&m_slots[hashes[i + kAhead] & (nSlots - 1)], 1);
+    constexpr std::uint32_t kAhead = 16;
+    for (std::uint32_t i = static_cast<std::uint32_t>(m_names.size()); i-- > 0;) {
+        if (i >= kAhead) {
+            __builtin_prefetch(&m_slots[hashes[i - kAhead] & (nSlots - 1)], 1);
         }
         const std::string_view sName(pText + m_names[i].nPos, m_names[i].nSize);
         const std::uint32_t nHash = hashes[i];
         for (std::size_t nSlot = nHash & (nSlots - 1);; nSlot = (nSlot + 1) & (nSlots - 1)) {
             Slot& slot = m_slots[nSlot];
             if (slot.nFirst == kNone) {
-                slot = {nHash, i, i};
+                slot = {nHash, i, m_names[i].nPos};
                 break;
             }
-            const Name& first = m_names[slot.nFirst];
-            if (slot.nHash == nHash && std::string_view(pText + first.nPos, first.nSize) == sName) {
-                m_names[slot.nLast].nNext = i;
-                slot.nLast = i;
+            if (slot.nHash == nHash && IsNameAt(slot.nPos, sName)) {
+                m_names[i].nNext = slot.nFirst;
+                slot.nFirst = i;
+                slot.nPos = m_names[i].nPos;
                 break;
             }
         }
     }
 }
 
-std::uint32_t MadaKeyIndex::FirstPlaceOf(std::string_view sName) const {
+// Every indexed name runs up to the "=" after it.
+bool MadaKeyIndex::IsNameAt(std::size_t nPos, std::string_view sName) const {
+    const std::string_view sText = m_sText;
+    return sText.substr(nPos, sName.size()) == sName && nPos + sName.size() < sText.size() &&
+           sText[nPos + sName.size()] == '=';
+}
+
+const MadaKeyIndex::Slot* MadaKeyIndex::SlotOf(std::string_view sName) const {
     const std::uint32_t nHash = HashOf(sName);
     const std::size_t nMask = m_slots.size() - 1;
     for (std::size_t nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
         const Slot& slot = m_slots[nSlot];
         if (slot.nFirst == kNone) {
-            return kNone;
+            return nullptr;
         }
-        const Name& first = m_names[slot.nFirst];
-        if (slot.nHash == nHash &&
-            std::string_view(m_sText).substr(first.nPos, first.nSize) == sName) {
-            return slot.nFirst;
+        if (slot.nHash == nHash && IsNameAt(slot.nPos, sName)) {
+            return &slot;
         }
     }
 }
 
-std::size_t MadaKeyIndex::Find(std::string_view sKey) const {
+// The name a key of the form NAME=... is looked up under (the "$" before it left out); "" for
+// any other key, which is searched in the text.
+std::string_view MadaKeyIndex::IndexedName(std::string_view sKey) const {
     const std::size_t nDollars = sKey.find_first_not_of('$');
     if (!m_bIndexed || nDollars == std::string_view::npos || !IsMadaNameChar(sKey[nDollars])) {
-        return FindMadaKey(m_sText, sKey);
+        return {};
     }
     std::size_t nNameEnd = nDollars;
     while (nNameEnd < sKey.size() && IsIndexedNameChar(sKey[nNameEnd])) {
         ++nNameEnd;
     }
     if (nNameEnd == sKey.size() || sKey[nNameEnd] != '=') {
+        return {};
+    }
+    return sKey.substr(nDollars, nNameEnd - nDollars);
+}
+
+void MadaKeyIndex::Prefetch(std::string_view sKey, Ahead ahead) const {
+    const std::string_view sName = IndexedName(sKey);
+    if (sName.empty()) {
+        return;
+    }
+    const Slot& slot = m_slots[HashOf(sName) & (m_slots.size() - 1)];
+    if (ahead == Ahead::Slot) {
+        __builtin_prefetch(&slot);
+    } else if (slot.nFirst != kNone) {
+        __builtin_prefetch(m_sText.data() + slot.nPos);
+    }
+}
+
+std::size_t MadaKeyIndex::Find(std::string_view sKey) const {
+    const std::string_view sName = IndexedName(sKey);
+    if (sName.empty()) {
         return FindMadaKey(m_sText, sKey);
     }
-    const std::string_view sName = sKey.substr(nDollars, nNameEnd - nDollars);
-    const std::string_view sRest = sKey.substr(nNameEnd);
+    const std::size_t nDollars = sKey.find_first_not_of('$');
+    const std::string_view sRest = sKey.substr(nDollars + sName.size());
     const std::string_view sText = m_sText;
-    for (std::uint32_t i = FirstPlaceOf(sName); i != kNone; i = m_names[i].nNext) {
-        const std::size_t nPos = m_names[i].nPos;
+    const Slot* pSlot = SlotOf(sName);
+    if (!pSlot) {
+        return std::string_view::npos;
+    }
+    // The first place comes from the slot itself; the list of places only when it does not fit.
+    for (std::uint32_t i = pSlot->nFirst; i != kNone; i = m_names[i].nNext) {
+        const std::size_t nPos = i == pSlot->nFirst ? pSlot->nPos : m_names[i].nPos;
         if (nPos < nDollars ||
             sText.substr(nPos - nDollars, nDollars) != sKey.substr(0, nDollars) ||
             sText.substr(nPos + sName.size(), sRest.size()) != sRest) {
@@ -168,8 +198,11 @@ std::size_t MadaKeyIndex::Find(std::string_view sKey) const {
 }
 
 MadaKeyIndex::Line MadaKeyIndex::LineAround(std::size_t nPos) const {
-    const auto next = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), nPos);
-    return {*(next - 1), next == m_lineStarts.end() ? m_sText.size() : *next - 1};
+    const char* const pText = m_sText.data();
+    const void* pBefore = memrchr(pText, '\n', nPos);
+    const void* pLf = std::memchr(pText + nPos, '\n', m_sText.size() - nPos);
+    return {pBefore ? static_cast<std::size_t>(static_cast<const char*>(pBefore) - pText) + 1 : 0,
+            pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - pText) : m_sText.size()};
 }
 
 namespace {

@@ -26,6 +26,11 @@ public:
         std::size_t nLf;
     };
     Line LineAround(std::size_t nPos) const;
+    // For reading many keys one after another: asks the memory ahead of time for what a later
+    // Find(sKey) waits for first, the key's slot (Ahead::Slot) or, once that is at hand, the
+    // place in the text it points to (Ahead::Place). Changes no result.
+    enum class Ahead { Slot, Place };
+    void Prefetch(std::string_view sKey, Ahead ahead) const;
 
 private:
     // Positions fit 32 bits: a text of 4 GiB or more is not indexed, only searched.
@@ -37,16 +42,17 @@ private:
     struct Slot {
         std::uint32_t nHash;
         std::uint32_t nFirst; // kNone: empty
-        std::uint32_t nLast;
+        std::uint32_t nPos;   // the first place's position, looked up without the list
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     void AddNamesBefore(std::size_t nEq, std::size_t nLine);
     void BuildTable();
-    std::uint32_t FirstPlaceOf(std::string_view sName) const;
+    std::string_view IndexedName(std::string_view sKey) const;
+    bool IsNameAt(std::size_t nPos, std::string_view sName) const;
+    const Slot* SlotOf(std::string_view sName) const;
 
     std::string m_sText;
     bool m_bIndexed;
-    std::vector<std::size_t> m_lineStarts;
     std::vector<Name> m_names; // every indexed name, in text order
     std::vector<Slot> m_slots; // open-addressed table of the names
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
@@ -35,27 +36,12 @@ int ItemIndex(std::string_view sItem) {
     return d == std::floor(d) && std::fabs(d) < 1e6 ? static_cast<int>(d) : 0;
 }
 
-void ReadItem(const MadaKeyIndex& index, const std::string& sItem) {
-    if (std::optional<std::string> value = ReadMadaValue(index, sItem)) {
-        g_colMadaValues.Add(std::move(*value), sItem);
-    }
-}
-
-bool ReadSectionOnce(std::string_view sSection, bool& bRead) {
-    if (!bRead) {
-        bRead = ReadSourceFile(sSection);
-    }
-    Ui().HideProgress();
-    Ui().SetBusyPointer(false);
-    return bRead;
-}
-
-} // namespace
-
-std::optional<std::string> ReadMadaValue(const MadaKeyIndex& index, const std::string& sItem) {
+// sSearchKey: MadaSearchKey(sItem).
+std::optional<std::string> ValueOf(const MadaKeyIndex& index, const std::string& sItem,
+                                   std::string_view sSearchKey) {
     const int n = ItemIndex(sItem);
     const bool bExternal = n >= 7 && n <= 12;
-    const auto lineOf = [&index, &sItem] { return GetLineFromKey(index, MadaSearchKey(sItem)); };
+    const auto lineOf = [&index, sSearchKey] { return GetLineFromKey(index, sSearchKey); };
     if (sItem.starts_with("$CURR_COM_EX") || sItem.starts_with("$INC_EXTAX")) {
         if (!bExternal) {
             return std::nullopt;
@@ -71,6 +57,48 @@ std::optional<std::string> ReadMadaValue(const MadaKeyIndex& index, const std::s
         return GetJerkComponent(lineOf(), std::string_view(sItem).substr(sItem.size() - 2));
     }
     return GetLineValue(lineOf());
+}
+
+// The items' lines are looked up one after another: the memory each lookup waits for is asked
+// for a few items ahead, so that a large file's index does not make each one wait in turn.
+void ReadItems(const MadaKeyIndex& index, const KeyedCollection& items, double dMin, double dMax,
+               double& dValue) {
+    std::vector<std::string> searchKeys;
+    searchKeys.reserve(static_cast<std::size_t>(items.Count()));
+    for (const auto& item : items) {
+        searchKeys.push_back(MadaSearchKey(item.sItem));
+    }
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kPlaceAhead = 4;
+    std::size_t i = 0;
+    for (const auto& item : items) {
+        if (i + kSlotAhead < searchKeys.size()) {
+            index.Prefetch(searchKeys[i + kSlotAhead], MadaKeyIndex::Ahead::Slot);
+        }
+        if (i + kPlaceAhead < searchKeys.size()) {
+            index.Prefetch(searchKeys[i + kPlaceAhead], MadaKeyIndex::Ahead::Place);
+        }
+        if (std::optional<std::string> value = ValueOf(index, item.sItem, searchKeys[i++])) {
+            g_colMadaValues.Add(std::move(*value), item.sItem);
+        }
+        dValue += 1;
+        Ui().ShowProgress(dMin, dMax, dValue);
+    }
+}
+
+bool ReadSectionOnce(std::string_view sSection, bool& bRead) {
+    if (!bRead) {
+        bRead = ReadSourceFile(sSection);
+    }
+    Ui().HideProgress();
+    Ui().SetBusyPointer(false);
+    return bRead;
+}
+
+} // namespace
+
+std::optional<std::string> ReadMadaValue(const MadaKeyIndex& index, const std::string& sItem) {
+    return ValueOf(index, sItem, MadaSearchKey(sItem));
 }
 
 std::optional<std::string> ReadMadaValue(std::string_view sText, const std::string& sItem) {
@@ -115,11 +143,7 @@ bool ReadSourceFile(std::string_view sSection) {
     Ui().ShowProgress(dMin, dMax, dValue);
     const MadaKeyIndex& index = MachineDatIndex();
     try {
-        for (const auto& item : items) {
-            ReadItem(index, item.sItem);
-            dValue += 1;
-            Ui().ShowProgress(dMin, dMax, dValue);
-        }
+        ReadItems(index, items, dMin, dMax, dValue);
     } catch (const RunTimeError&) {
         MsgBox(T("CanNotReadMachineDat"), MsgButtons::OK, MsgIcon::Error);
     }
