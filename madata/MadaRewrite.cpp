@@ -1,5 +1,7 @@
 #include "madata/MadaRewrite.h"
 
+#include <algorithm>
+
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
 #include "madata/MadaKeyIndex.h"
@@ -68,6 +70,19 @@ std::string MadaRewrite::Text() const {
     }
     sNew.append(sText.substr(nFrom));
     return sNew;
+}
+
+std::vector<MadaRewrite::Replaced> MadaRewrite::ReplacedLines() const {
+    const std::string_view sText = m_index.Text();
+    std::vector<Replaced> replaced;
+    replaced.reserve(m_lines.size());
+    for (const auto& [nStart, pending] : m_lines) {
+        const std::size_t nLf = std::min(sText.find('\n', pending.nEnd), sText.size());
+        const std::string_view sLineEnd = sText.substr(pending.nEnd, nLf - pending.nEnd);
+        replaced.push_back(
+            {nStart, sText.substr(nStart, nLf - nStart), pending.sLine + std::string(sLineEnd)});
+    }
+    return replaced;
 }
 
 } // namespace morvane

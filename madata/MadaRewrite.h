@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -26,6 +27,14 @@ public:
     bool Replace(std::string_view sKey, std::string_view sNewLine);
     // The text with every replacement, in one pass.
     std::string Text() const;
+    // The lines replaced so far, in text order: where each starts in the old text, and its old
+    // and its new text up to the "\n" (a "\r" before it included).
+    struct Replaced {
+        std::size_t nStart;
+        std::string_view sOld;
+        std::string sNew;
+    };
+    std::vector<Replaced> ReplacedLines() const;
 
 private:
     struct Pending {

@@ -1,5 +1,6 @@
 #include "save/MadaSave.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -567,27 +568,24 @@ std::vector<LinePreview> PreviewSave() {
     const MadaKeyIndex& oldText = MachineDatIndex();
     MadaRewrite lines(oldText);
     RewriteLines(BuildSaveList(), lines, nullptr);
-    const std::string sNew = lines.Text();
-    std::string_view sOldRest = oldText.Text();
-    std::string_view sNewRest = sNew;
-    std::vector<LinePreview> preview;
+    // Only the replaced lines can differ; the text is neither built nor compared as a whole.
+    const std::string_view sOld = oldText.Text();
     const auto withoutCr = [](std::string_view s) {
         return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
     };
-    for (int nLine = 1;; ++nLine) {
-        const std::size_t nOldLf = sOldRest.find('\n');
-        const std::size_t nNewLf = sNewRest.find('\n');
-        const std::string_view sOldLine = sOldRest.substr(0, nOldLf);
-        const std::string_view sNewLine = sNewRest.substr(0, nNewLf);
-        if (sOldLine != sNewLine) {
-            preview.push_back({nLine, withoutCr(sOldLine), withoutCr(sNewLine)});
+    std::vector<LinePreview> preview;
+    int nLine = 1;
+    std::size_t nCounted = 0;
+    for (const MadaRewrite::Replaced& line : lines.ReplacedLines()) {
+        nLine += static_cast<int>(
+            std::count(sOld.begin() + static_cast<std::ptrdiff_t>(nCounted),
+                       sOld.begin() + static_cast<std::ptrdiff_t>(line.nStart), '\n'));
+        nCounted = line.nStart;
+        if (line.sOld != line.sNew) {
+            preview.push_back({nLine, withoutCr(line.sOld), withoutCr(line.sNew)});
         }
-        if (nOldLf == std::string_view::npos || nNewLf == std::string_view::npos) {
-            return preview;
-        }
-        sOldRest.remove_prefix(nOldLf + 1);
-        sNewRest.remove_prefix(nNewLf + 1);
     }
+    return preview;
 }
 
 LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey) {

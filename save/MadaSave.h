@@ -23,8 +23,8 @@ bool SaveMachineData(bool bNoQuestion);
 // changes are pending. True when the controller holds it and the value map was read from it.
 bool RestoreMachineData(std::string_view sBackupText);
 
-// A line of $MACHINE.DAT as a save of the pending changes would rewrite it (line number from 1,
-// the text without its line end).
+// A line of $MACHINE.DAT as a save of the pending changes would rewrite it (its number in the
+// file as it stands, from 1; the text without its line end).
 struct LinePreview {
     int nLine;
     std::string sOld;

@@ -214,6 +214,15 @@ TEST(MadaKeyIndexTest, OneRewriteOfManyLinesEqualsReplacingThemOneAfterAnother) 
                 << sKey;
         }
         ASSERT_EQ(rewrite.Text(), sExpected) << sText;
+        // The replaced lines, put in place of their old text, give the same new text.
+        std::string sRebuilt;
+        std::size_t nFrom = 0;
+        for (const MadaRewrite::Replaced& line : rewrite.ReplacedLines()) {
+            ASSERT_EQ(sText.substr(line.nStart, line.sOld.size()), line.sOld);
+            sRebuilt += sText.substr(nFrom, line.nStart - nFrom) + line.sNew;
+            nFrom = line.nStart + line.sOld.size();
+        }
+        ASSERT_EQ(sRebuilt + sText.substr(nFrom), sExpected) << sText;
     }
 }
 
