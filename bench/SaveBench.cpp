@@ -1,7 +1,7 @@
 // Saving pending changes into large machine-data files: 500 changes into 1 MB and 5,000 into
 // 10 MB, the lines rewritten, the text read back, the backup and the local copy written, the
 // text downloaded into the simulated controller and read back; with the floor of one pass over
-// the lines of the same text.
+// the lines of the same text, and that of the three flushed writes a save cannot do without.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/LineFloor.h"
+#include "common/FileIo.h"
 #include "common/ScriptedUi.h"
 #include "config/IniFile.h"
 #include "config/Paths.h"
@@ -160,9 +161,7 @@ void BM_SaveText(benchmark::State& state) {
     }
     for (auto _ : state) {
         MadaRewrite rewrite(MachineDatIndex());
-        for (const std::string& sKey : keys) {
-            UpdateMadaLine(rewrite, sKey);
-        }
+        UpdateMadaLines(rewrite, keys);
         const MadaKeyIndex newText(rewrite.Text());
         for (const auto& entry : g_colMadaValues) {
             benchmark::DoNotOptimize(ReadMadaValue(newText, entry.sKey));
@@ -171,6 +170,27 @@ void BM_SaveText(benchmark::State& state) {
     state.counters["changes"] = static_cast<double>(keys.size());
 }
 BENCHMARK(BM_SaveText)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The files a save must have on the disk before it reports success, each written to a
+// temporary, flushed and renamed: the backup, the local copy and the controller's file. No
+// handling of the text makes a save cheaper than these three writes.
+void BM_SaveFlushedWrites(benchmark::State& state) {
+    const std::string& sText = MachineDat(static_cast<int>(state.range(0)));
+    const fs::path folder =
+        fs::temp_directory_path() / ("morvane-bench-flushed-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (auto _ : state) {
+        for (const char* pszName : {"backup.DAT", "local.dat", "controller.DAT"}) {
+            if (!ReplaceFileAtomically((folder / pszName).string(), sText)) {
+                state.SkipWithError("a flushed write failed");
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_SaveFlushedWrites)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFloor(benchmark::State& state) {
     PassOverLines(state, MachineDat(static_cast<int>(state.range(0))));

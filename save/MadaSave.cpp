@@ -589,10 +589,19 @@ std::vector<LinePreview> PreviewSave() {
 }
 
 LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey) {
+    return UpdateMadaLines(rewrite, {std::string(sKey)}).front();
+}
+
+std::vector<LineUpdate> UpdateMadaLines(MadaRewrite& rewrite,
+                                        const std::vector<std::string>& keys) {
     RewriteLog log;
-    const LineUpdate result = UpdateLine(rewrite, sKey, log);
+    std::vector<LineUpdate> results;
+    results.reserve(keys.size());
+    for (const std::string& sKey : keys) {
+        results.push_back(UpdateLine(rewrite, sKey, log));
+    }
     g_oLog().LogLines(log);
-    return result;
+    return results;
 }
 
 bool SaveMachineData(bool bNoQuestion) {

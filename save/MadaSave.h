@@ -40,5 +40,7 @@ enum class LineUpdate { Rewritten, NoLine, NotRewritten };
 // change. Motor types have no line (NoLine); a key whose line is missing or cannot be rebuilt
 // changes nothing.
 LineUpdate UpdateMadaLine(MadaRewrite& rewrite, std::string_view sKey);
+// The same for many keys, one after another, their changes logged in one write.
+std::vector<LineUpdate> UpdateMadaLines(MadaRewrite& rewrite, const std::vector<std::string>& keys);
 
 } // namespace morvane
