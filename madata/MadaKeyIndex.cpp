@@ -83,10 +83,8 @@ void MadaKeyIndex::AddNamesBefore(std::size_t nEq, std::size_t nLine) {
 // Each slot holds the first place of its name; the places of one name are chained in text
 // order, built from the last name back so that each place goes in front of its chain.
 void MadaKeyIndex::BuildTable() {
-    std::size_t nSlots = 16;
-    while (nSlots < 2 * m_names.size()) {
-        nSlots *= 2;
-    }
+    // Two thirds full at most, and no larger: a large text's table stays as small as it can.
+    const std::size_t nSlots = 16 + m_names.size() * 3 / 2;
     m_slots.assign(nSlots, Slot{0, kNone, 0});
     const char* const pText = m_sText.data();
     std::vector<std::uint32_t> hashes(m_names.size());
@@ -97,11 +95,11 @@ void MadaKeyIndex::BuildTable() {
     constexpr std::uint32_t kAhead = 16;
     for (std::uint32_t i = static_cast<std::uint32_t>(m_names.size()); i-- > 0;) {
         if (i >= kAhead) {
-            __builtin_prefetch(&m_slots[hashes[i - kAhead] & (nSlots - 1)], 1);
+            __builtin_prefetch(&m_slots[HomeSlot(hashes[i - kAhead])], 1);
         }
         const std::string_view sName(pText + m_names[i].nPos, m_names[i].nSize);
         const std::uint32_t nHash = hashes[i];
-        for (std::size_t nSlot = nHash & (nSlots - 1);; nSlot = (nSlot + 1) & (nSlots - 1)) {
+        for (std::size_t nSlot = HomeSlot(nHash);; nSlot = NextSlot(nSlot)) {
             Slot& slot = m_slots[nSlot];
             if (slot.nFirst == kNone) {
                 slot = {nHash, i, m_names[i].nPos};
@@ -117,6 +115,15 @@ void MadaKeyIndex::BuildTable() {
     }
 }
 
+// The hash scaled to the table's size, whatever that is.
+std::size_t MadaKeyIndex::HomeSlot(std::uint32_t nHash) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(nHash) * m_slots.size()) >> 32);
+}
+
+std::size_t MadaKeyIndex::NextSlot(std::size_t nSlot) const {
+    return nSlot + 1 == m_slots.size() ? 0 : nSlot + 1;
+}
+
 // Every indexed name runs up to the "=" after it.
 bool MadaKeyIndex::IsNameAt(std::size_t nPos, std::string_view sName) const {
     const std::string_view sText = m_sText;
@@ -126,8 +133,7 @@ bool MadaKeyIndex::IsNameAt(std::size_t nPos, std::string_view sName) const {
 
 const MadaKeyIndex::Slot* MadaKeyIndex::SlotOf(std::string_view sName) const {
     const std::uint32_t nHash = HashOf(sName);
-    const std::size_t nMask = m_slots.size() - 1;
-    for (std::size_t nSlot = nHash & nMask;; nSlot = (nSlot + 1) & nMask) {
+    for (std::size_t nSlot = HomeSlot(nHash);; nSlot = NextSlot(nSlot)) {
         const Slot& slot = m_slots[nSlot];
         if (slot.nFirst == kNone) {
             return nullptr;
@@ -160,7 +166,7 @@ void MadaKeyIndex::Prefetch(std::string_view sKey, Ahead ahead) const {
     if (sName.empty()) {
         return;
     }
-    const Slot& slot = m_slots[HashOf(sName) & (m_slots.size() - 1)];
+    const Slot& slot = m_slots[HomeSlot(HashOf(sName))];
     if (ahead == Ahead::Slot) {
         __builtin_prefetch(&slot);
     } else if (slot.nFirst != kNone) {

@@ -47,6 +47,8 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     void AddNamesBefore(std::size_t nEq, std::size_t nLine);
     void BuildTable();
+    std::size_t HomeSlot(std::uint32_t nHash) const;
+    std::size_t NextSlot(std::size_t nSlot) const;
     std::string_view IndexedName(std::string_view sKey) const;
     bool IsNameAt(std::size_t nPos, std::string_view sName) const;
     const Slot* SlotOf(std::string_view sName) const;
