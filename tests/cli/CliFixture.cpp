@@ -39,13 +39,15 @@ void CliTest::SetUp() {
     }
 }
 
-CliResult CliTest::Run(const std::vector<std::string>& args) const {
+CliResult CliTest::Run(const std::vector<std::string>& args,
+                       const std::vector<std::string>& extraEnv) const {
     std::vector<std::string> all = {"--controller", image.string(), "--mada", mada.string()};
     all.insert(all.end(), args.begin(), args.end());
-    return RunBare(all);
+    return RunBare(all, extraEnv);
 }
 
-CliResult CliTest::RunBare(const std::vector<std::string>& args) const {
+CliResult CliTest::RunBare(const std::vector<std::string>& args,
+                           const std::vector<std::string>& extraEnv) const {
     std::vector<std::string> env;
     for (char** p = environ; *p; ++p) {
         const std::string s = *p;
@@ -61,6 +63,7 @@ CliResult CliTest::RunBare(const std::vector<std::string>& args) const {
     env.push_back("XDG_CACHE_HOME=" + (d / "cache").string());
     env.push_back("HOME=" + (d / "home").string());
     env.push_back("LANG=C");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
     std::vector<std::string> argv = {MORVANE_CLI};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -22,10 +22,13 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // morvane-cli --controller <copy> --mada <copy>/R1/Mada ARGS...
-    CliResult Run(const std::vector<std::string>& args) const;
+    // morvane-cli --controller <copy> --mada <copy>/R1/Mada ARGS..., extraEnv ("NAME=value")
+    // added to its environment.
+    CliResult Run(const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnv = {}) const;
     // morvane-cli ARGS... without the controller and machine-data options.
-    CliResult RunBare(const std::vector<std::string>& args) const;
+    CliResult RunBare(const std::vector<std::string>& args,
+                      const std::vector<std::string>& extraEnv = {}) const;
 
     std::string MachineDat() const;
     void WriteMachineDat(const std::string& sText) const;
