@@ -249,8 +249,9 @@ bool IsTinyNumber(std::string_view s) {
 
 double ParseNumber(std::string_view s) {
     std::string t(s);
+    // One exponent mark for the parser and for the test of a number too small to hold.
     for (char& c : t) {
-        if (c == 'D' || c == 'd') {
+        if (c == 'D' || c == 'd' || c == 'e') {
             c = 'E';
         }
     }

@@ -80,6 +80,10 @@ TEST(TextFunctions, ValOfANumberBeyondADoubleIsNeverZero) {
                  {"1E-400", 0},
                  {"-0." + std::string(400, '0') + "1", 0},
                  {"0.0E99999999999999999999", 0},
+                 {"0.1e400", kInf},
+                 {"-0.5e999", -kInf},
+                 {"1e-400", 0},
+                 {"2.5e3", 2500},
                  {"&HFFFFFFFFFFFFFFFFFFFF", kInf}};
     for (const Case& c : cases) {
         EXPECT_EQ(Val(c.s), c.v) << c.s;
