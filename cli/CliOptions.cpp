@@ -76,17 +76,19 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         bool bKnown = false;
         for (const auto& [pszName, pValue] : valued) {
             const std::string sName = pszName;
-            if (sArg == sName) {
-                if (i + 1 >= args.size()) {
-                    sError = "option " + sName + " needs a value";
-                    return false;
-                }
-                *pValue = args[++i];
-                bKnown = true;
-            } else if (sArg.starts_with(sName + "=")) {
-                *pValue = sArg.substr(sName.size() + 1);
-                bKnown = true;
+            const bool bSeparate = sArg == sName;
+            if (!bSeparate && !sArg.starts_with(sName + "=")) {
+                continue;
             }
+            // An empty value (an unset shell variable) must not quietly mean the default
+            // controller or folder.
+            if (bSeparate ? i + 1 >= args.size() || args[i + 1].empty()
+                          : sArg.size() == sName.size() + 1) {
+                sError = "option " + sName + " needs a value";
+                return false;
+            }
+            *pValue = bSeparate ? args[++i] : sArg.substr(sName.size() + 1);
+            bKnown = true;
         }
         for (const auto& [pszName, pFlag] : flags) {
             if (sArg == pszName) {

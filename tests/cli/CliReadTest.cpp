@@ -118,6 +118,8 @@ TEST_F(ReadTest, UsageErrorsHelpAndVersion) {
         {{"frobnicate"}, 2, "unknown command frobnicate"},
         {{"status", "--colour"}, 2, "unknown option --colour"},
         {{"status", "--controller"}, 2, "needs a value"},
+        {{"status", "--controller", ""}, 2, "needs a value"},
+        {{"status", "--controller="}, 2, "needs a value"},
         {{"--help"}, 0, "usage: morvane-cli"},
         {{"set", "--help"}, 0, "set KEY=VALUE"},
         {{"help", "diff"}, 0, "diff ARCHIVE"},
