@@ -540,6 +540,34 @@ void RereadValues() {
     }
 }
 
+// A text goes back into the controller only when the program's reader finds every value it read
+// from the controller's file in it too, and each one that differs passes its definition's
+// checks: a backup is held to the same rules as a save. "" when it is.
+std::string RestoreRefusal(const std::string& sText) {
+    const MadaKeyIndex text{std::string(sText)};
+    std::vector<RefusedValue> refused;
+    for (const std::string& sKey : ListedMadaKeys()) {
+        if (sKey.starts_with("MOTORTYPE") || !KeyExists(g_colMadaValues, sKey)) {
+            continue;
+        }
+        std::optional<std::string> value;
+        try {
+            value = ReadMadaValue(text, sKey);
+        } catch (const RunTimeError&) {
+            value.reset();
+        }
+        if (!value) {
+            refused.push_back({sKey, "", T("RestoreNoLine")});
+        } else if (*value != g_colMadaValues.Item(sKey)) {
+            if (std::string sReason = CheckMadaValue(sKey, *value, false); !sReason.empty()) {
+                refused.push_back({sKey, *value, std::move(sReason)});
+            }
+        }
+    }
+    return refused.empty() ? std::string()
+                           : Paragraphs(T("RestoreInvalidBackup"), RefusedValuesText(refused));
+}
+
 bool RestoreWithControlsLocked(const std::string& sText) {
     if (!g_colMadaChanges.Empty()) {
         return Refuse(T("RestorePendingChanges"));
@@ -548,9 +576,8 @@ bool RestoreWithControlsLocked(const std::string& sText) {
         MsgBox(T("NothingChanged"), MsgButtons::OK, MsgIcon::Information);
         return false;
     }
-    std::string sReasons;
-    if (!CheckPreconditions(sReasons)) {
-        return Refuse(Paragraphs(sReasons, T("CantSaveChanges")));
+    if (const std::string sRefusal = RestoreRefusal(sText); !sRefusal.empty()) {
+        return Refuse(sRefusal);
     }
     g_oLog().Log("Writing a backup back into the controller", true);
     if (WriteVerified(g_sMachineDat, sText, ListedMadaKeys()) != WriteResult::Written) {
@@ -558,6 +585,7 @@ bool RestoreWithControlsLocked(const std::string& sText) {
     }
     g_sMachineDat = sText;
     RereadValues();
+    ForgetChangeHistory();
     MsgBox(T("ReinitVsk"), MsgButtons::OK, MsgIcon::Information);
     return true;
 }

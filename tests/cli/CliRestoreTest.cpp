@@ -1,5 +1,7 @@
 // "restore" of a backup listed by "backups": written back only with --yes, under the same
 // interlocks and lock as a save, and the controller's file afterwards holds the backup's values.
+#include <fstream>
+
 #include "common/SingleInstance.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/JsonReader.h"
@@ -45,6 +47,40 @@ TEST_F(RestoreTest, TheBackupGoesBackOnlyWithYes) {
 
     EXPECT_EQ(Run({"restore", "$MACHINE.19990101-000000.DAT", "--yes"}).nStatus, 1);
     EXPECT_EQ(Run({"restore"}).nStatus, 2);
+}
+
+// A file goes back only when every value the program read from the controller's file reads from
+// it too, and each that differs passes its definition's checks, as a save's values must.
+TEST_F(RestoreTest, AFileTheReaderCannotReadOrWithRefusedValuesStaysOut) {
+    const std::string sShipped = MachineDat();
+    const auto replaced = [&sShipped](const std::string& sFrom, const std::string& sTo) {
+        std::string s = sShipped;
+        const std::size_t nAt = s.find(sFrom);
+        EXPECT_NE(nAt, std::string::npos) << sFrom;
+        return nAt == std::string::npos ? s : s.replace(nAt, sFrom.size(), sTo);
+    };
+    struct Case {
+        std::string sText;
+        const char* pszNamed; // in the refusal
+    };
+    const std::size_t nCut = sShipped.find("$CURR_LIM[7]=90") + 15;
+    const std::vector<Case> cases = {
+        {replaced("$CURR_LIM[7]=90", "$CURR_LIM[7]=abc"), "$CURR_LIM[7] = abc"},
+        {replaced("$CURR_LIM[7]=90", "$CURR_LIM[7]=9.5"), "$CURR_LIM[7] = 9.5"},
+        {replaced("$CURR_LIM[7]=90", ";$CURR_LIM[7]=95"), "$CURR_LIM[7] = :"},
+        {sShipped.substr(0, nCut), "$CURR_LIM[7] = : no line for the variable"},
+        {"not machine data\r\n", "$NUM_AX = :"},
+    };
+    const std::filesystem::path candidate = dir.Path() / "candidate.DAT";
+    for (const Case& c : cases) {
+        std::ofstream(candidate, std::ios::binary) << c.sText;
+        const CliResult result = Run({"restore", candidate.string(), "--yes"});
+        EXPECT_EQ(result.nStatus, 1) << c.pszNamed;
+        EXPECT_NE(result.sErr.find("is not written back into the controller"), std::string::npos)
+            << result.sErr;
+        EXPECT_NE(result.sErr.find(c.pszNamed), std::string::npos) << result.sErr;
+        EXPECT_TRUE(MachineDat() == sShipped) << c.pszNamed;
+    }
 }
 
 TEST_F(RestoreTest, InterlocksAndTheWindowsLockRefuseTheRestore) {
