@@ -405,7 +405,8 @@ bool ConfExtAx::AppIsActive() const {
 
 void ConfExtAx::closeEvent(QCloseEvent* pEvent) {
     pEvent->ignore();
-    if (!g_bSafetyActive) {
+    // Like EXIT: not while the safety screen stands or an entry is still open.
+    if (!g_bSafetyActive && !InputLocked()) {
         ExitProgram(true);
     }
 }

@@ -111,6 +111,8 @@ void ConfExtAx::BtnCmd_Click(int nIndex) {
         EnableMainControls(false);
         if (SelectedTab() <= 3) {
             SaveMachineData(false);
+            // The save question's review may have withdrawn changes the grids still show.
+            ShowActiveTab();
         } else if (SaveServoFile(false)) {
             ShowServoFileTab();
         }

@@ -458,5 +458,30 @@ TEST_F(EditingEndToEndTest, SaveQuestionOffersTheReviewFirst) {
     EXPECT_EQ(Lines(ReadBytes(ControllerMada())).size(), Lines(ReadBytes(Original())).size());
 }
 
+// A change withdrawn in the review the save question offers leaves the grid too: no cell keeps
+// showing a value that is no longer pending, whichever way the question ends.
+TEST_F(EditingEndToEndTest, ChangeWithdrawnFromTheSaveQuestionLeavesTheGrid) {
+    ASSERT_TRUE(Start());
+    ToTab(2);
+    EditCell("$CURR_COM_EX", 1, "85");
+    WhenModalShown<ReviewView>([](ReviewView& view) {
+        view.WithdrawCurrent();
+        view.accept();
+    });
+    boxAnswers.PressLabelled(ToQt(T("ReviewChanges")));
+    boxAnswers.Press(QMessageBox::Ok);
+    Key(Qt::Key_F7);
+
+    ASSERT_EQ(boxAnswers.texts.size(), 2u);
+    EXPECT_TRUE(g_colMadaChanges.Empty());
+    const GridModel& model = W().ExAxDataGrid->Model();
+    int nRow = 0;
+    while (nRow < model.Rows() && model.Text(nRow, 0) != "$CURR_COM_EX") {
+        ++nRow;
+    }
+    ASSERT_LT(nRow, model.Rows());
+    EXPECT_EQ(model.Text(nRow, 1), "80");
+}
+
 } // namespace
 } // namespace morvane::test

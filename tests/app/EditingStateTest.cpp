@@ -88,6 +88,7 @@ TEST_F(EditingStateTest, RefusedEntryKeepsTabKeysChangeAndSaveLockedWhileItsEdit
     ui.SetExitReturns(true);
     Key(Qt::Key_F7);  // SAVE
     Key(Qt::Key_F8);  // EXIT
+    W().close();      // the window manager's close (Alt+F4)
     Key(Qt::Key_F17); // next tab
     Key(Qt::Key_F2);  // CHANGE
     QueueText("85");
