@@ -39,7 +39,9 @@ std::optional<double> DecimalNumber(std::string_view s) {
         t.find_first_of("0123456789") == std::string::npos) {
         return std::nullopt;
     }
-    const char* pBegin = t.data() + (t[0] == '+' ? 1 : 0);
+    // One sign only: "+-1" is no number the data list knows.
+    const bool bPlus = t[0] == '+' && t.size() > 1 && t[1] != '-' && t[1] != '+';
+    const char* pBegin = t.data() + (bPlus ? 1 : 0);
     double d = 0;
     const auto [ptr, ec] = std::from_chars(pBegin, t.data() + t.size(), d);
     if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(d)) {

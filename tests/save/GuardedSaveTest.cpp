@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"AxisCountOutOfChoice", "$EX_AX_NUM", "99", "CheckNotAChoice"},
                       BadValue{"TextForANumber", "$CURR_COM_EX[7]", "ABC", "NoNumber"},
                       BadValue{"Beyond32Bits", "$CURR_COM_EX[7]", "4294967296", "NoNumber"},
+                      BadValue{"TwoSigns", "$JERK_MA.AX.E1", "+-1", "NoNumber"},
+                      BadValue{"TwoSignsInAnInteger", "$CURR_COM_EX[7]", "+-1", "NoNumber"},
                       BadValue{"UnknownKinematicSystem", "$EX_KIN",
                                "{ET1 #XSYS,ET2 #NONE,ET3 #NONE,ET4 #NONE,ET5 #NONE,ET6 #NONE}",
                                "CheckNotAChoice"},
