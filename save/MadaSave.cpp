@@ -321,9 +321,10 @@ void UndoWrite(const std::string& sOld, const std::string& sNew, const std::stri
 }
 
 // The one way into the controller: the old text kept as a backup, the controller's file still
-// the one the tool read, the interlocks checked at this moment, the interpreters stopped, the
-// text written, read back and compared byte for byte, the old text put back on a difference.
-// keys are named when the read-back differs.
+// the one the tool read, the interlocks checked before the interpreters are stopped and again
+// right before the write, the text written, read back and compared byte for byte, the old text
+// put back on a difference or a failed write that changed the file. keys are named when the
+// read-back differs.
 WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
                           const std::vector<std::string>& keys) {
     std::string sError;
@@ -354,18 +355,39 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         LogOutcome("Save failed", sMessage);
         return WriteResult::NotWritten;
     };
+    // From the stop on, a write that does not happen leaves the submit interpreter running again
+    // and the local copy as it was.
     if (!StopInterpreters()) {
-        return fail(WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb"))));
+        const std::string sMessage =
+            WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")));
+        RestartSubmitInterpreter();
+        return fail(sMessage);
     }
     const LocalCopy localCopy;
-    if (!WriteWholeFile(LocalCopyPath(), sNew)) {
-        return fail(T("ErrorOccuredTryItAgain"));
-    }
-    if (!DownloadTextToController(kControllerFile, sNew)) {
+    const auto abandon = [&localCopy](const std::string& sMessage) {
         localCopy.PutBack();
-        return fail(WithCause(T("ErrorWritingFile") + "  " + LocalCopyPath()));
+        RestartSubmitInterpreter();
+        return sMessage;
+    };
+    if (!WriteWholeFile(LocalCopyPath(), sNew)) {
+        return fail(abandon(T("ErrorOccuredTryItAgain")));
+    }
+    // The stops may have taken seconds: the interlocks count as they are at the write.
+    if (!CheckPreconditions(sReasons)) {
+        Refuse(abandon(Paragraphs(sReasons, T("CantSaveChanges"))));
+        return WriteResult::NotWritten;
     }
     std::string sRead;
+    if (!DownloadTextToController(kControllerFile, sNew)) {
+        const std::string sMessage = WithCause(T("ErrorWritingFile") + "  " + LocalCopyPath());
+        // A write reported failed may still have landed, whole or in part: the controller's
+        // file is read back, and anything but the old text is undone.
+        if (UploadFileToText(kControllerFile, sRead) && sRead == sOld) {
+            return fail(abandon(sMessage));
+        }
+        UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
+        return WriteResult::NotWritten;
+    }
     if (!UploadFileToText(kControllerFile, sRead) || sRead != sNew) {
         UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
         return WriteResult::NotWritten;

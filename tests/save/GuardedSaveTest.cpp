@@ -33,11 +33,12 @@ bool Has(const std::vector<std::string>& lines, const std::string& sPart) {
 // Guards of the write into the controller: what is checked before, during and after it.
 class GuardedSaveTest : public SaveTest {
 protected:
-    // Nothing reached the controller and the change is still pending.
-    void ExpectNothingWritten(const std::string& sController) {
+    // Nothing reached the controller and the change is still pending; the interpreters were
+    // stopped only when bStopped.
+    void ExpectNothingWritten(const std::string& sController, bool bStopped = false) {
         EXPECT_EQ(ControllerFile(), sController);
         EXPECT_FALSE(Has(Journal(), "WRITE"));
-        EXPECT_FALSE(Has(Journal(), "STOP"));
+        EXPECT_EQ(Has(Journal(), "STOP"), bStopped);
         EXPECT_EQ(g_sMachineDat, TestMachineDat());
         EXPECT_FALSE(g_colMadaChanges.Empty());
     }
@@ -67,14 +68,17 @@ struct Flip {
     const char* sVariable;
     const char* sReason;
     bool bNoQuestion;
+    int nRead; // the read of an interlock variable that finds it changed
 };
 
 class InterlockFlipTest : public GuardedSaveTest, public ::testing::WithParamInterface<Flip> {};
 
 TEST_P(InterlockFlipTest, RefusesAtTheWriteAndWritesNothing) {
     const Flip& f = GetParam();
-    // Reads 1 and 2 are the check before the question; read 3 is the first after it.
-    StartTool(std::string("[Action SyncVar.1]\r\nCall=3\r\n") + f.sVariable + "\r\n");
+    // Reads 1 and 2 are the check before the question, 3 and 4 the one before the interpreters
+    // are stopped, 5 and 6 the one right before the write.
+    StartTool("[Action SyncVar.1]\r\nCall=" + std::to_string(f.nRead) + "\r\n" + f.sVariable +
+              "\r\n");
     Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
     if (!f.bNoQuestion) {
         ui.Answer(MsgAnswer::Yes);
@@ -85,17 +89,26 @@ TEST_P(InterlockFlipTest, RefusesAtTheWriteAndWritesNothing) {
 
     EXPECT_THAT(LastBox(), HasSubstr(T(f.sReason)));
     EXPECT_THAT(LastBox(), HasSubstr(T("CantSaveChanges")));
-    ExpectNothingWritten(TestMachineDat());
+    ExpectNothingWritten(TestMachineDat(), f.nRead > 4);
     EXPECT_TRUE(Has(LogLines(), "Save refused"));
+    // Interpreters stopped for the write run again.
+    const std::vector<std::string> journal = Journal();
+    if (f.nRead > 4) {
+        ASSERT_FALSE(journal.empty());
+        EXPECT_THAT(journal.back(), HasSubstr("RUN control level"));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterlockFlipTest,
-    ::testing::Values(Flip{"ModeToAutomatic", "$MODE_OP=#AUT", "ModeSelectorSwitchNotT1T2", false},
-                      Flip{"ProgramStarted", "$PRO_STATE=#P_ACTIVE", "ProgramNotCanceled", false},
-                      Flip{"ModeToAutomaticOnExit", "$MODE_OP=#AUT", "ModeSelectorSwitchNotT1T2",
-                           true}),
-    [](const auto& info) { return std::string(info.param.sName); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterlockFlipTest,
+                         ::testing::Values(Flip{"ModeToAutomatic", "$MODE_OP=#AUT",
+                                                "ModeSelectorSwitchNotT1T2", false, 3},
+                                           Flip{"ProgramStarted", "$PRO_STATE=#P_ACTIVE",
+                                                "ProgramNotCanceled", false, 3},
+                                           Flip{"ModeToAutomaticOnExit", "$MODE_OP=#AUT",
+                                                "ModeSelectorSwitchNotT1T2", true, 3},
+                                           Flip{"ModeToAutomaticWhileStopping", "$MODE_OP=#AUT",
+                                                "ModeSelectorSwitchNotT1T2", false, 5}),
+                         [](const auto& info) { return std::string(info.param.sName); });
 
 TEST_F(GuardedSaveTest, ControllerFileChangedSinceItWasReadIsNotOverwritten) {
     StartTool();

@@ -255,7 +255,7 @@ const Failure kFailures[] = {
      false,
      false,
      false,
-     {kRead, "CANCEL mode 0"}},
+     {kRead, "CANCEL mode 0", "RUN control level /R1/SPS"}},
     {"DownloadFails",
      "[Fault SyncFile.10]\r\nCalls=Always\r\n",
      "#T1",
@@ -269,7 +269,9 @@ const Failure kFailures[] = {
      false,
      false,
      false,
-     {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0"}},
+     // The controller's file is read back to see that the failed write left it as it was.
+     {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0", kRead,
+      "RUN control level /R1/SPS"}},
     {"RestartFails",
      "[Fault SyncSelect.5]\r\nCalls=Always\r\n",
      "#T1",
@@ -352,8 +354,9 @@ TEST_F(MadaSaveTest, ReadOnlyLocalCopyStopsTheSaveBeforeTheController) {
 
     EXPECT_EQ(ReadBytes(sLocal), "old copy");
     EXPECT_EQ(ControllerFile(), TestMachineDat());
-    EXPECT_THAT(Steps(Journal()), ElementsAre(kRead, "STOP control level", "STOP robot level",
-                                              "STOP control level", "CANCEL mode 0"));
+    EXPECT_THAT(Steps(Journal()),
+                ElementsAre(kRead, "STOP control level", "STOP robot level", "STOP control level",
+                            "CANCEL mode 0", "RUN control level /R1/SPS"));
 }
 
 // Without a place for the backup the save does not start: nothing rewritten, nothing stopped.
