@@ -100,14 +100,20 @@ bool CheckPreconditions(std::string& sReasons) {
             bOk = false;
         }
     }
+    // A controller variable that cannot be read proves nothing: the interlock counts as not met.
     std::string sText;
-    if (Trell().ShowVar("$MODE_OP", sText) && sText.find("#T1") == std::string::npos &&
-        sText.find("#T2") == std::string::npos) {
+    if (!Trell().ShowVar("$MODE_OP", sText)) {
+        AddReason(sReasons, "ModeSelectorNotRead");
+        bOk = false;
+    } else if (sText.find("#T1") == std::string::npos && sText.find("#T2") == std::string::npos) {
         AddReason(sReasons, "ModeSelectorSwitchNotT1T2");
         bOk = false;
     }
     sText.clear();
-    if (Trell().ShowVar("$PRO_STATE", sText) && sText.find("#P_FREE") == std::string::npos) {
+    if (!Trell().ShowVar("$PRO_STATE", sText)) {
+        AddReason(sReasons, "ProgramStateNotRead");
+        bOk = false;
+    } else if (sText.find("#P_FREE") == std::string::npos) {
         AddReason(sReasons, "ProgramNotCanceled");
         bOk = false;
     }

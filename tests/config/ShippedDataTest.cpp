@@ -48,8 +48,11 @@ const char* const kFixedKeys[] = {
     "CheckBelowMin", "CheckFixedValue", "CheckNoDefinition", "InvalidPendingValues",
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
-    "RestorePendingChanges", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
-    "OriginMotorSelection", "OriginInactiveAxisDefault", "ReviewChanges", "ReviewTitle", "ReviewOld", "ReviewNew", "ReviewUnit", "ReviewOrigin", "ReviewLines", "ReviewWithdraw", "ReviewClose", "Review", "Undo", "Redo", "LinesToChange", "ReadFromFile", "DemoControllerCopy",
+    "RestorePendingChanges", "RestoreInvalidBackup", "RestoreNoLine", "ModeSelectorNotRead",
+    "ProgramStateNotRead", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
+    "OriginMotorSelection", "OriginInactiveAxisDefault", "ReviewChanges", "ReviewTitle",
+    "ReviewOld", "ReviewNew", "ReviewUnit", "ReviewOrigin", "ReviewLines", "ReviewWithdraw",
+    "ReviewClose", "Review", "Undo", "Redo", "LinesToChange", "ReadFromFile", "DemoControllerCopy",
     "MachineDataServiceTool", "TextTooLong", "NotWholeNumber"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};

@@ -137,14 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"UserGroupExpertNotSelected", "ModeSelectorSwitchNotT1T2", "ProgramNotCanceled"}}),
     [](const auto& info) { return std::string(info.param.sName); });
 
-TEST_F(ControllerTest, UnreadableVariablesCountAsPassed) {
-    root.Write("image/controller.ini", "[Variables]\n$MODE_OP=#AUT\n$PRO_STATE=#P_ACTIVE\n"
+// An interlock whose variable cannot be read is not taken as met.
+TEST_F(ControllerTest, UnreadableVariablesCountAsNotMet) {
+    root.Write("image/controller.ini", "[Variables]\n$MODE_OP=#T1\n$PRO_STATE=#P_FREE\n"
                                        "[Fault SyncVar.1]\nCalls=Always\nbstrCause=busy\n");
     Select();
     ASSERT_TRUE(ConnectController());
     std::string sReasons;
-    EXPECT_TRUE(CheckPreconditions(sReasons));
-    EXPECT_EQ(sReasons, "");
+    EXPECT_FALSE(CheckPreconditions(sReasons));
+    EXPECT_EQ(sReasons, T("FollowingConditionsNotFulfilled") + "\r\n\r\n- " +
+                            T("ModeSelectorNotRead") + "\r\n- " + T("ProgramStateNotRead"));
 }
 
 TEST_F(ControllerTest, WriteBackStopsCancelsWritesAndRunsInThatOrder) {
