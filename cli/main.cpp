@@ -61,6 +61,12 @@ int RunCommand(const CliOptions& options, const NamedCommand& command) {
     const std::string sDataFolder = DataFolder();
     LoadCliTexts(options, sDataFolder);
     int nStatus = OpenSession(options, sDataFolder);
+    // The machine data could not be read whole (the box said why): no command may report on it
+    // or build on it as if it had been.
+    if (nStatus == kExitDone && ui.ErrorShown()) {
+        CloseSession();
+        nStatus = kExitRefused;
+    }
     if (nStatus == kExitDone) {
         CommandContext context{options, ui, grids};
         nStatus = command.run(context);

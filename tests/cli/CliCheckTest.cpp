@@ -19,6 +19,19 @@ TEST_F(CheckTest, TheShippedMachineDataPasses) {
     EXPECT_NE(result.sErr.find(", 0 failed"), std::string::npos) << result.sErr;
 }
 
+// A file whose reading broke off cannot pass: the box says why and nothing reports success.
+TEST_F(CheckTest, MachineDataThatCannotBeReadWholeFails) {
+    const std::string sText = MachineDat();
+    const std::size_t nCut = sText.find("$CURR_LIM[7]=90") + 15;
+    WriteMachineDat(sText.substr(0, nCut));
+    for (const char* pszCommand : {"check", "status"}) {
+        const CliResult result = Run({pszCommand});
+        EXPECT_EQ(result.nStatus, 1) << pszCommand;
+        EXPECT_NE(result.sErr.find("cannot be read"), std::string::npos) << result.sErr;
+        EXPECT_EQ(result.sErr.find(", 0 failed"), std::string::npos) << result.sErr;
+    }
+}
+
 TEST_F(CheckTest, EachPlantedBadValueIsListed) {
     struct Plant {
         const char* pszLine;  // the line as the demo file has it
