@@ -35,6 +35,8 @@ cTrellComm::~cTrellComm() {
 
 bool cTrellComm::Call(ServerObject* oServer, int nMethod, std::vector<ServerValue> args,
                       ServerValue& vResult) {
+    // A cause describes the last call only, never a later failure of some other kind.
+    m_sLastCause.clear();
     return oServer != nullptr && oServer->Invoke(nMethod, args, vResult);
 }
 

@@ -323,6 +323,18 @@ TEST_F(ControllerTest, TemplatesFolderFallsBackToTheHomeCacheAndIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(root.Path() / ".cache" / "morvane"));
 }
 
+TEST_F(ControllerTest, TheCauseOfAFailedCallIsGoneWithTheNextCall) {
+    root.Write("image/controller.ini", "[Variables]\n$MODE_OP=#T1\n"
+                                       "[Fault SyncVar.1]\nCalls=1\nbstrCause=busy\n");
+    Select();
+    ASSERT_TRUE(ConnectController());
+    std::string sValue;
+    EXPECT_FALSE(g_oTrell->ShowVar("$MODE_OP", sValue));
+    EXPECT_EQ(ControllerErrorCause(), "busy");
+    EXPECT_TRUE(g_oTrell->ShowVar("$MODE_OP", sValue));
+    EXPECT_EQ(ControllerErrorCause(), "");
+}
+
 TEST_F(ControllerTest, GarbageInControllerIniIsSkipped) {
     root.Write("image/controller.ini", "\x01\x02 garbage\n[Variables\n=novalue\n[Nonsense]\n"
                                        "X=1\n[Variables]\n$MODE_OP=#T1\nno equals sign\n"
