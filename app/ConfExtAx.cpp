@@ -19,7 +19,6 @@
 #include "app/QtText.h"
 #include "app/frmSplash.h"
 #include "common/FileIo.h"
-#include "common/RunTimeError.h"
 #include "common/SingleInstance.h"
 #include "common/TextFunctions.h"
 #include "common/UiPort.h"
@@ -34,7 +33,6 @@
 #include "madata/ControlType.h"
 #include "madata/MadaStore.h"
 #include "servo/ServoFileModel.h"
-#include "servo/ServoFileSave.h"
 
 namespace morvane {
 

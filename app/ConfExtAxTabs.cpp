@@ -11,7 +11,6 @@
 #include "app/QtText.h"
 #include "app/frmSplash.h"
 #include "common/TextFunctions.h"
-#include "common/UiPort.h"
 #include "config/LanguageText.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
