@@ -3,8 +3,11 @@
 #include "cli/Output.h"
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
+#include "config/LanguageText.h"
 #include "grids/ChangeLists.h"
 #include "grids/ValueCheck.h"
+#include "madata/MadaFileKey.h"
+#include "madata/MadaKeyIndex.h"
 #include "madata/MadaStore.h"
 #include "madata/ValueSyntax.h"
 
@@ -26,6 +29,14 @@ bool InUnusedKinSystem(std::string_view sKey) {
     }
 }
 
+bool HasLine(std::string_view sKey) {
+    try {
+        return !GetLineFromKey(MachineDatIndex(), MadaSearchKey(sKey)).empty();
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int RunCheck(CommandContext& context) {
@@ -33,13 +44,15 @@ int RunCheck(CommandContext& context) {
     failures.fields = {"key", "value", "reason"};
     int nChecked = 0;
     for (const auto& entry : g_colMadaValues) {
-        // The controller type is derived, not read; an empty value has no line in the file.
-        if (entry.sKey.empty() || entry.sKey == "ControlType" || entry.sItem.empty() ||
-            InUnusedKinSystem(entry.sKey)) {
+        // The controller type is derived, not read.
+        if (entry.sKey.empty() || entry.sKey == "ControlType" || InUnusedKinSystem(entry.sKey)) {
             continue;
         }
         ++nChecked;
-        const std::string sReason = CheckMadaValue(entry.sKey, entry.sItem, true);
+        // A listed variable without a line (a file cut short) fails as surely as a bad value.
+        const bool bNoLine = entry.sItem.empty() && !HasLine(entry.sKey);
+        const std::string sReason =
+            bNoLine ? T("NoLineInFile") : CheckMadaValue(entry.sKey, entry.sItem, true);
         if (!sReason.empty()) {
             failures.rows.push_back({entry.sKey, entry.sItem, sReason});
         }

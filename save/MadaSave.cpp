@@ -579,7 +579,7 @@ std::string RestoreRefusal(const std::string& sText) {
             value.reset();
         }
         if (!value) {
-            refused.push_back({sKey, "", T("RestoreNoLine")});
+            refused.push_back({sKey, "", T("NoLineInFile")});
         } else if (*value != g_colMadaValues.Item(sKey)) {
             if (std::string sReason = CheckMadaValue(sKey, *value, false); !sReason.empty()) {
                 refused.push_back({sKey, *value, std::move(sReason)});

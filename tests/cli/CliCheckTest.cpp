@@ -32,6 +32,16 @@ TEST_F(CheckTest, MachineDataThatCannotBeReadWholeFails) {
     }
 }
 
+TEST_F(CheckTest, AFileCutShortAtALineEndFailsNamingTheMissingVariables) {
+    const std::string sText = MachineDat();
+    WriteMachineDat(sText.substr(0, sText.find("$CURR_LIM[7]=90")));
+    const CliResult result = Run({"check"});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.sOut.find("$CURR_LIM[7]"), std::string::npos) << result.sOut;
+    EXPECT_NE(result.sOut.find("the file has no line for the variable"), std::string::npos)
+        << result.sOut;
+}
+
 TEST_F(CheckTest, EachPlantedBadValueIsListed) {
     struct Plant {
         const char* pszLine;  // the line as the demo file has it

@@ -68,7 +68,7 @@ TEST_F(RestoreTest, AFileTheReaderCannotReadOrWithRefusedValuesStaysOut) {
         {replaced("$CURR_LIM[7]=90", "$CURR_LIM[7]=abc"), "$CURR_LIM[7] = abc"},
         {replaced("$CURR_LIM[7]=90", "$CURR_LIM[7]=9.5"), "$CURR_LIM[7] = 9.5"},
         {replaced("$CURR_LIM[7]=90", ";$CURR_LIM[7]=95"), "$CURR_LIM[7] = :"},
-        {sShipped.substr(0, nCut), "$CURR_LIM[7] = : no line for the variable"},
+        {sShipped.substr(0, nCut), "$CURR_LIM[7] = : the file has no line for the variable"},
         {"not machine data\r\n", "$NUM_AX = :"},
     };
     const std::filesystem::path candidate = dir.Path() / "candidate.DAT";

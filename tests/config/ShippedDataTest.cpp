@@ -48,7 +48,7 @@ const char* const kFixedKeys[] = {
     "CheckBelowMin", "CheckFixedValue", "CheckNoDefinition", "InvalidPendingValues",
     "MadaChangedOnController", "MadaNotReadFromController", "LinesNotRewritten", "NothingToRewrite",
     "VerifyFailedBeforeSend", "VerifyFailedAfterWrite", "VerifyOtherLines", "RestoreFailed",
-    "RestorePendingChanges", "RestoreInvalidBackup", "RestoreNoLine", "ModeSelectorNotRead",
+    "RestorePendingChanges", "RestoreInvalidBackup", "NoLineInFile", "ModeSelectorNotRead",
     "ProgramStateNotRead", "ImportRefusedValues", "OriginEdit", "OriginArchiveImport",
     "OriginMotorSelection", "OriginInactiveAxisDefault", "ReviewChanges", "ReviewTitle",
     "ReviewOld", "ReviewNew", "ReviewUnit", "ReviewOrigin", "ReviewLines", "ReviewWithdraw",
