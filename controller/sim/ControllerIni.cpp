@@ -214,6 +214,11 @@ ControllerSettings ReadControllerIni(std::string_view sText) {
 }
 
 void ApplyInterpreterState(std::string_view sStateText, ControllerSettings& settings) {
+    // An empty or damaged state file (the PC went down while it was written) knows nothing:
+    // controller.ini's interpreters stand, not the defaults of an empty text.
+    if (sStateText.find("[Interpreters]") == std::string_view::npos) {
+        return;
+    }
     const ControllerSettings state = ReadControllerIni(sStateText);
     settings.bControlLevelRunning = state.bControlLevelRunning;
     settings.bRobotLevelRunning = state.bRobotLevelRunning;

@@ -83,6 +83,14 @@ TEST_F(Simulator, StoppedSubmitInterpreterStaysStoppedForTheNextRun) {
     EXPECT_FALSE(DownloadTextToController("$MACHINE.DAT", "NEWER")) << "running again";
 }
 
+TEST_F(Simulator, AnEmptyStateFileLeavesTheInterpretersAsTheImageSays) {
+    MakeImage("[Interpreters]\r\nControlLevel=Stopped\r\n", "DEFDAT\r\nOLD\r\n");
+    root.Write("image/state.ini", "");
+    ASSERT_TRUE(ConnectController());
+    EXPECT_TRUE(DownloadTextToController("$MACHINE.DAT", "NEW"))
+        << "stopped as controller.ini says";
+}
+
 TEST_F(Simulator, TemporariesOfAKilledWriteAreRemovedAndNeverListed) {
     Start();
     // What a run killed in the middle of a write leaves: its process is gone.
