@@ -47,21 +47,22 @@ void ConfExtAx::EnableMainControls(bool bEnable) {
     if (!bEnable) {
         return;
     }
-    if (g_sControlType == "(V)BN 57" || g_sControlType == "(V)BN 86T") {
-        if (g_bRobotModelTrafo) {
-            SetTabEnabled(1, false);
-            GenAxData->setEnabled(false);
-        }
-    } else if (g_sControlType == "(V)BN 40" || g_sControlType == "(V)BN 40L") {
-        SetTabEnabled(1, false);
-        SetTabEnabled(4, false);
-        GenAxData->setEnabled(false);
-    } else {
+    const bool bKnownType =
+        ServoFilesEditable() || g_sControlType == "(V)BN 40" || g_sControlType == "(V)BN 40L";
+    if (!bKnownType) {
         for (int i = 0; i < LsrTab->count(); ++i) {
             SetTabEnabled(i, false);
         }
         EnableMainControls(false);
         BtnCmd[6]->setEnabled(true);
+    } else {
+        if (!MainAxesEditable()) {
+            SetTabEnabled(1, false);
+            GenAxData->setEnabled(false);
+        }
+        if (!ServoFilesEditable()) {
+            SetTabEnabled(4, false);
+        }
     }
     if (SelectedTab() == 4 && g_sServoMode == "NEW") {
         BtnCmd[3]->setEnabled(true);

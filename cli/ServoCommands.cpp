@@ -12,6 +12,7 @@
 #include "grids/GridFill.h"
 #include "grids/VariableHelp.h"
 #include "madata/CharacterOps.h"
+#include "madata/ControlType.h"
 #include "servo/ServoCalculation.h"
 #include "servo/ServoFileModel.h"
 #include "servo/ServoFileReader.h"
@@ -172,6 +173,12 @@ int RunServo(CommandContext& context) {
                                  : Check(context, operands[1]);
     }
     if (sAction == "calc") {
+        // The window's servo tab is closed for this controller type.
+        if (!ServoFilesEditable()) {
+            PrintMessage("error: servo files cannot be made for this controller type (" +
+                         g_sControlType + ")");
+            return kExitRefused;
+        }
         return Calc(context);
     }
     PrintMessage("error: servo show FILE | servo check FILE | servo calc --motor TYPE "

@@ -4,6 +4,7 @@
 #include "common/TextFunctions.h"
 #include "grids/CellEditor.h"
 #include "madata/CharacterOps.h"
+#include "madata/ControlType.h"
 #include "madata/MadaStore.h"
 
 namespace morvane {
@@ -106,6 +107,13 @@ bool EnterValue(HeadlessGrids& grids, std::string_view sKey, std::string_view sV
     const GridCell* pCell = FindCell(cells, sKey);
     if (!pCell) {
         sReason = "no grid shows " + std::string(sKey) + " (unknown key or inactive axis)";
+        return false;
+    }
+    // The window offers no editor on these for this controller type; neither does the CLI.
+    if ((pCell->grid == GridId::GenAxData || pCell->grid == GridId::MainAxDataGrid) &&
+        !MainAxesEditable()) {
+        sReason = "the main axes' data cannot be changed on this controller type (" +
+                  g_sControlType + ")";
         return false;
     }
     EnterCell(grids, *pCell);

@@ -171,4 +171,12 @@ std::optional<std::array<std::string, 6>> DefinitionFields(const std::string& sV
     return fields;
 }
 
+bool MainAxesEditable() {
+    return (g_sControlType == "(V)BN 57" || g_sControlType == "(V)BN 86T") && !g_bRobotModelTrafo;
+}
+
+bool ServoFilesEditable() {
+    return g_sControlType == "(V)BN 57" || g_sControlType == "(V)BN 86T";
+}
+
 } // namespace morvane

@@ -25,6 +25,11 @@ extern KeyedCollection g_colVarDefs;
 extern bool g_abWindowMenuEnabled[5];
 extern bool g_bServoMenuEnabled;
 
+// Whether this controller type lets the main axes' data (the main-axes tab and the main-axes
+// grid of the general tab) be edited, and the servo files: the window and morvane-cli both ask.
+bool MainAxesEditable();
+bool ServoFilesEditable();
+
 // Determines and checks the type and files it in the value map under "ControlType". True.
 bool LoadControlType();
 // From the current $TRAFONAME[], else $AXIS_RESO[1] and $PMCHANNEL[1] (a missing value

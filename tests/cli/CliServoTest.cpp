@@ -59,6 +59,22 @@ const std::vector<std::string> kInputs = {"servo",         "calc",           "--
                                           "LVERK=3.2",     "BACK_EMF=40",    "SERVOFILE_NAME=MX_1",
                                           "USER_NAME=test"};
 
+// A controller type whose servo tab the window closes makes no servo file from the CLI either.
+TEST_F(ServoTest, CalcIsRefusedWhereTheControllerTypeHasNoServoFiles) {
+    std::string sText = MachineDat();
+    const std::string sTrafo = "$TRAFONAME[]=\"#ARM6 57 S\"";
+    sText.replace(sText.find(sTrafo), sTrafo.size(), "$TRAFONAME[]=\"#BN4 40L X\"");
+    WriteMachineDat(sText);
+    std::vector<std::string> args = kInputs;
+    args.insert(args.end(), {"-o", (mada / "MX_1.servo").string(), "--yes"});
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.sErr.find("servo files cannot be made for this controller type"),
+              std::string::npos)
+        << result.sErr;
+    EXPECT_FALSE(std::filesystem::exists(mada / "MX_1.servo"));
+}
+
 TEST_F(ServoTest, CalcComputesTheFileFromTheInputsAndWritesItWithYes) {
     std::vector<std::string> args = kInputs;
     args.insert(args.end(), {"-o", (mada / "MX_1.servo").string(), "--json"});

@@ -93,6 +93,23 @@ TEST_F(SetTest, TheCoresMessagesComeInTheChosenLanguage) {
         << save.sErr;
 }
 
+// On a robot whose transformation names its model the window offers no editor on the main
+// axes' data, and the CLI refuses them too; the external axes stay open.
+TEST_F(SetTest, MainAxesOfARobotModelTransformationAreRefused) {
+    std::string sText = MachineDat();
+    const std::string sTrafo = "$TRAFONAME[]=\"#ARM6 57 S\"";
+    sText.replace(sText.find(sTrafo), sTrafo.size(), "$TRAFONAME[]=\"#BN7 57 X\"");
+    WriteMachineDat(sText);
+    for (const char* pszEntry : {"$AXIS_TYPE[1]=2", "$NUM_AX=5"}) {
+        const CliResult result = Run({"set", pszEntry, "--save", "--yes"});
+        EXPECT_EQ(result.nStatus, 1) << pszEntry;
+        EXPECT_TRUE(Contains(result.sErr, "cannot be changed on this controller type"))
+            << result.sErr;
+        EXPECT_EQ(MachineDat(), sText) << pszEntry;
+    }
+    EXPECT_EQ(Run({"set", "$CURR_LIM[7]=95", "--save", "--yes"}).nStatus, 0);
+}
+
 TEST_F(SetTest, YesAnswersTheEditorsQuestionsAndItsFollowUpsAreCredited) {
     const CliResult result = Run({"set", "$EX_AX_NUM=1", "$CURR_LIM[8]=50", "--yes", "--json"});
     // Axis 8 left the grid with the axis count, so its value is refused after the follow-ups.
