@@ -25,7 +25,7 @@ int OpenSession(const CliOptions& options, const std::string& sDataFolder) {
         PrintMessage("error: " + T("FileNotFound") + ": " + g_sIniFile);
         return kExitRefused;
     }
-    g_sLogFile = ReadIniValue("FILES", "LogFile");
+    g_sLogFile = ResolveIniPath(ReadIniValue("FILES", "LogFile"));
     std::string sImage = options.sControllerDir;
     std::string sMadaDir = options.sMadaDir;
     if (sImage.empty()) {

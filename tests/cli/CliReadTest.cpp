@@ -2,6 +2,8 @@
 // and as JSON read back, the usage errors and a controller that cannot be reached.
 #include <algorithm>
 
+#include <fstream>
+
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/JsonReader.h"
 
@@ -111,6 +113,24 @@ struct UsageCase {
     int nStatus;
     const char* pszOutput; // expected on standard output, or on standard error for status 2
 };
+
+// A relative log path in an INI starts at the INI's folder, as for the window, whatever the
+// working folder.
+TEST_F(ReadTest, RelativeLogPathOfAnIniStartsAtItsFolder) {
+    const std::filesystem::path ini = dir.Path() / "ini" / "Morvan.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::string sIni = ReadBytes(SourceDir() / "data" / "Morvan.ini");
+    const std::size_t nAt = sIni.find("\nLogFile=");
+    ASSERT_NE(nAt, std::string::npos);
+    sIni.insert(nAt + 9, "logs/tool.log");
+    std::ofstream(ini, std::ios::binary) << sIni;
+    std::filesystem::create_directories(ini.parent_path() / "logs");
+    const CliResult result =
+        Run({"--ini", ini.string(), "set", "$CURR_LIM[7]=95", "--save", "--yes"});
+    ASSERT_EQ(result.nStatus, 0) << result.sErr;
+    EXPECT_NE(ReadBytes(ini.parent_path() / "logs" / "tool.log").find("$CURR_LIM[7]=95"),
+              std::string::npos);
+}
 
 TEST_F(ReadTest, UsageErrorsHelpAndVersion) {
     const std::vector<UsageCase> cases = {
