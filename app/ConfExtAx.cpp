@@ -26,6 +26,7 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
+#include "controller/ControllerLock.h"
 #include "grids/ChangeLists.h"
 #include "grids/PendingMarks.h"
 #include "grids/qt/ParamGrid.h"
@@ -313,6 +314,22 @@ bool ConfExtAx::InitForm() {
 void ConfExtAx::ConnectAndCheck() {
     if (!ConnectController(this)) {
         Ui().EndProgram();
+    }
+    // The window holds its controller for its whole run; a write of another program that is
+    // under way is given a few seconds to end.
+    SetLockProgram("window");
+    if (const LockAttempt attempt = TakeControllerLock(3); attempt.outcome != LockOutcome::Taken) {
+        const bool bBusy = attempt.outcome == LockOutcome::Busy;
+        MsgBox(Paragraphs(T(bBusy ? "ControllerInUseAtStart" : "ControllerLockFailed") +
+                              std::string(kCrLf) + attempt.sWhy,
+                          T("TheToolWillBeClosed")),
+               MsgButtons::OK, bBusy ? MsgIcon::Information : MsgIcon::Error);
+        DisconnectController();
+        Ui().EndProgram();
+    }
+    if (const std::string sCutOff = CutOffWrite(); !sCutOff.empty()) {
+        MsgBox(T("WriteCutOff") + std::string(kCrLf) + sCutOff, MsgButtons::OK,
+               MsgIcon::Information);
     }
     std::string sReasons;
     if (!CheckPreconditions(sReasons)) {

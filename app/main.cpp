@@ -2,6 +2,7 @@
 // help or the version), the installation data, the controller image, language texts and Qt's
 // own translations, the Qt side of the Ui port and the start sequence, then the event loop.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,10 +14,31 @@
 #include "app/QtUi.h"
 #include "app/StartOptions.h"
 #include "app/Startup.h"
+#include "common/HeldSignals.h"
 #include "config/ControllerImage.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
+#include "log/CLSLog.h"
+
+namespace {
+
+// A signal held during a write into the controller ends the program once the write has ended and
+// the user has read its outcome: no box may stand when it goes.
+void EndForHeldSignal(int nSignal) {
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(200, [nSignal] { EndForHeldSignal(nSignal); });
+        return;
+    }
+    morvane::g_oLog().Log(morvane::SignalName(nSignal) +
+                              " came during a write into the controller and was held until it had"
+                              " ended; the program ends",
+                          true);
+    morvane::DisconnectController();
+    QApplication::exit(128 + nSignal);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -72,6 +94,8 @@ int main(int argc, char** argv) {
     morvane::QtUi ui;
     morvane::SetUi(&ui);
     morvane::InstallExitProgram();
+    morvane::SetHeldSignalHandler(
+        [](int nSignal) { QTimer::singleShot(0, [nSignal] { EndForHeldSignal(nSignal); }); });
     morvane::ConfExtAx window(options);
     ui.SetMainWindow(&window);
     morvane::Main(window, sStartNotice);

@@ -1,10 +1,12 @@
 #include "cli/BackupCommands.h"
 
-#include "cli/ControllerLock.h"
+#include <filesystem>
+
 #include "cli/Output.h"
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
+#include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "log/CLSLog.h"
 #include "madata/MadaStore.h"
@@ -52,9 +54,23 @@ std::string Differences(std::string_view sBackup, std::string_view sCurrent) {
     return sNames.empty() ? "(same)" : sNames;
 }
 
+// A machine-data folder that holds another controller's backups: none of them is shown or
+// taken.
+bool RefuseOtherControllersFolder(const std::string& sMadaFolder) {
+    const std::string sOther = OtherControllerOfMadaFolder(sMadaFolder);
+    if (sOther.empty()) {
+        return false;
+    }
+    PrintMessage("error: " + T("MadaFolderOfOtherController") + "\n" + sMadaFolder + ": " + sOther);
+    return true;
+}
+
 } // namespace
 
 int RunBackups(CommandContext& context) {
+    if (RefuseOtherControllersFolder(g_sMadaPath)) {
+        return kExitRefused;
+    }
     Records records;
     records.fields = {"backup", "differs_in"};
     for (const std::string& sPath : ListMadaBackups(g_sMadaPath)) {
@@ -75,6 +91,13 @@ int RunRestore(CommandContext& context) {
     const std::string& sBackup = context.options.operands.front();
     const std::string sInFolder = g_sMadaPath + "backup/" + sBackup;
     const std::string sPath = FileExists(sInFolder) ? sInFolder : sBackup;
+    // A backup named by its path may lie in the machine-data folder of another controller.
+    const std::filesystem::path folder = ToPath(sPath).parent_path();
+    if (RefuseOtherControllersFolder(g_sMadaPath) ||
+        (folder.filename() == "backup" &&
+         RefuseOtherControllersFolder(FromPath(folder.parent_path()) + "/"))) {
+        return kExitRefused;
+    }
     std::string sText;
     if (!FileExists(sPath) || !ReadWholeFile(sPath, sText) || sText.empty()) {
         PrintMessage("error: no backup " + sBackup + " (backups lists them)");
@@ -85,10 +108,8 @@ int RunRestore(CommandContext& context) {
                      "-> no: --yes answers yes");
         return kExitRefused;
     }
-    return WriteUnderLock([&sText]() {
-        g_oLog().LogFile();
-        return RestoreMachineData(sText);
-    });
+    g_oLog().LogFile();
+    return RestoreMachineData(sText) ? kExitDone : kExitRefused;
 }
 
 } // namespace morvane

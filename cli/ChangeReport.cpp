@@ -1,7 +1,6 @@
 #include "cli/ChangeReport.h"
 
 #include "cli/CliUi.h"
-#include "cli/ControllerLock.h"
 #include "cli/Output.h"
 #include "common/KeyedCollection.h"
 #include "common/TextFunctions.h"
@@ -38,10 +37,8 @@ int SaveChanges(CommandContext& context) {
         PrintMessage("nothing changed; nothing was written");
         return kExitDone;
     }
-    return WriteUnderLock([&context]() {
-        g_oLog().LogFile();
-        return SaveMachineData(context.options.bYes);
-    });
+    g_oLog().LogFile();
+    return SaveMachineData(context.options.bYes) ? kExitDone : kExitRefused;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace morvane {
@@ -22,13 +24,15 @@ constexpr std::array<CommandHelp, 13> kCommands = {{
             "  $JERK_MA.AX.E1, $EX_AX_NUM, $EX_KIN.ET1, $ET1_TA1BN.X."},
     {"check", "check\n  Every listed value of the controller's file checked against its\n"
               "  definition; exit status 1 when any fails."},
-    {"set", "set KEY=VALUE... [--yes] [--save]\n"
+    {"set", "set KEY=VALUE... [--yes] [--save [--wait SECONDS]]\n"
             "  Each value through the editor's checks, in order; --yes answers its questions\n"
             "  Yes; --save writes the changes to the controller with every guard of SAVE.\n"
-            "  A ratio is given as {N 10,D 157} or 10/157."},
+            "  A ratio is given as {N 10,D 157} or 10/157. --wait: how long to wait while\n"
+            "  another program holds the controller (exit status 4 when it still does)."},
     {"diff", "diff ARCHIVE\n  What importing the archive would change, and what would be refused."},
     {"export", "export FILE [--yes]\n  Writes the external-axis archive; --yes overwrites."},
-    {"import", "import FILE [--yes] [--save]\n  Takes the archive's values as changes."},
+    {"import", "import FILE [--yes] [--save [--wait SECONDS]]\n"
+               "  Takes the archive's values as changes."},
     {"servo", "servo show FILE | servo check FILE |\n"
               "servo calc --motor TYPE --drive TYPE NAME=VALUE... [-o FILE] [--yes]\n"
               "  Servo files of the external-axis drives; calc takes the inputs of the servo\n"
@@ -36,7 +40,8 @@ constexpr std::array<CommandHelp, 13> kCommands = {{
     {"backups",
      "backups\n  The backups of the machine data, newest first, with the variables each\n"
      "  differs in from the current file."},
-    {"restore", "restore BACKUP --yes\n  Writes a backup back under the guards of a save."},
+    {"restore", "restore BACKUP --yes [--wait SECONDS]\n"
+                "  Writes a backup of this controller back under the guards of a save."},
     {"help", "help [COMMAND]"},
     {"version", "version"},
 }};
@@ -46,13 +51,15 @@ constexpr const char* kProgramUsage =
     "                   COMMAND ...\n"
     "commands: status, show, get, check, set, diff, export, import, servo, backups, restore\n"
     "morvane-cli COMMAND --help shows the usage of one command.\n"
-    "exit status: 0 done, 1 refused or invalid, 2 usage error, 3 no connection";
+    "exit status: 0 done, 1 refused or invalid, 2 usage error, 3 no connection,\n"
+    "             4 busy: another program holds the controller's lock";
 
 } // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
                      std::string& sError) {
-    const std::array<std::pair<const char*, std::string*>, 8> valued = {{
+    std::string sWait;
+    const std::array<std::pair<const char*, std::string*>, 9> valued = {{
         {"--controller", &options.sControllerDir},
         {"--ini", &options.sIniFile},
         {"--mada", &options.sMadaDir},
@@ -61,6 +68,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         {"--output", &options.sOutput},
         {"--motor", &options.sMotor},
         {"--drive", &options.sDrive},
+        {"--wait", &sWait},
     }};
     const std::array<std::pair<const char*, bool*>, 7> flags = {{
         {"--json", &options.bJson},
@@ -107,6 +115,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
             options.sCommand = sArg;
         } else {
             options.operands.push_back(sArg);
+        }
+    }
+    if (!sWait.empty()) {
+        const char* pEnd = sWait.data() + sWait.size();
+        const auto [pStop, error] = std::from_chars(sWait.data(), pEnd, options.dWaitSeconds);
+        if (error != std::errc() || pStop != pEnd || !std::isfinite(options.dWaitSeconds) ||
+            options.dWaitSeconds < 0 || options.dWaitSeconds > 86400) {
+            sError = "option --wait needs a number of seconds from 0 to 86400";
+            return false;
         }
     }
     return true;

@@ -7,16 +7,24 @@
 
 namespace morvane {
 
-enum ExitStatus { kExitDone = 0, kExitRefused = 1, kExitUsage = 2, kExitNoConnection = 3 };
+// kExitBusy: another program holds the controller's lock (after --wait, when given).
+enum ExitStatus {
+    kExitDone = 0,
+    kExitRefused = 1,
+    kExitUsage = 2,
+    kExitNoConnection = 3,
+    kExitBusy = 4
+};
 
 struct CliOptions {
     std::string sControllerDir;
     std::string sIniFile; // "" = Morvan.ini in the program's folder
     std::string sMadaDir; // overrides the INI's machine-data folder when not ""
     std::string sLanguage;
-    std::string sOutput; // -o FILE of "servo calc"
-    std::string sMotor;  // --motor TYPE of "servo calc"
-    std::string sDrive;  // --drive TYPE of "servo calc"
+    std::string sOutput;     // -o FILE of "servo calc"
+    std::string sMotor;      // --motor TYPE of "servo calc"
+    std::string sDrive;      // --drive TYPE of "servo calc"
+    double dWaitSeconds = 0; // --wait SECONDS: how long a write waits for the controller's lock
     bool bJson = false;
     bool bYes = false;
     bool bSave = false;

@@ -7,6 +7,7 @@
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
+#include "controller/ControllerLock.h"
 #include "grids/GridFill.h"
 #include "log/CLSLog.h"
 #include "madata/ControlType.h"
@@ -19,7 +20,30 @@ void LoadCliTexts(const CliOptions& options, const std::string& sDataFolder) {
     LoadLanguageTexts(sDataFolder + "texts/", ChooseLanguage(options.sLanguage));
 }
 
-int OpenSession(const CliOptions& options, const std::string& sDataFolder) {
+namespace {
+
+// A command that writes into the controller holds its lock from before the machine data are
+// read until the end, so that a command waiting for it reads what the one before wrote.
+int LockController(const CliOptions& options) {
+    SetLockProgram("morvane-cli");
+    const LockAttempt attempt = TakeControllerLock(options.dWaitSeconds);
+    switch (attempt.outcome) {
+    case LockOutcome::Taken:
+        return kExitDone;
+    case LockOutcome::Busy:
+        PrintMessage("error: " + T("ControllerBusy") + "\n" + attempt.sWhy +
+                     "\nbusy: nothing was written (--wait SECONDS waits for it)");
+        return kExitBusy;
+    case LockOutcome::Failed:
+        break;
+    }
+    PrintMessage("error: " + T("ControllerLockFailed") + "\n" + attempt.sWhy);
+    return kExitRefused;
+}
+
+} // namespace
+
+int OpenSession(const CliOptions& options, const std::string& sDataFolder, bool bWrites) {
     g_sIniFile = options.sIniFile.empty() ? sDataFolder + "Morvan.ini" : options.sIniFile;
     if (!FileExists(g_sIniFile)) {
         PrintMessage("error: " + T("FileNotFound") + ": " + g_sIniFile);
@@ -42,10 +66,17 @@ int OpenSession(const CliOptions& options, const std::string& sDataFolder) {
             }
         }
     }
-    LoadPaths(sMadaDir);
     SetControllerImage(sImage);
+    LoadPaths(sMadaDir);
     if (!ConnectController()) {
         return kExitNoConnection;
+    }
+    if (const int nStatus = bWrites ? LockController(options) : kExitDone; nStatus != kExitDone) {
+        CloseSession();
+        return nStatus;
+    }
+    if (const std::string sCutOff = CutOffWrite(); !sCutOff.empty()) {
+        PrintMessage("warning: " + T("WriteCutOff") + "\n" + sCutOff);
     }
     LoadControllerFile("$MACHINE.DAT", g_sMachineDat);
     if (g_sMachineDat.empty()) {

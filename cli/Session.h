@@ -13,9 +13,11 @@ namespace morvane {
 // kExitDone when the machine data is loaded; else the exit status, after a message:
 // kExitNoConnection when the controller cannot be reached, kExitRefused for a missing INI or
 // unreadable machine data. Every command needs the controller: the controller type chooses the
-// definitions, the servo file's too.
-int OpenSession(const CliOptions& options, const std::string& sDataFolder);
-// Releases the controller.
+// definitions, the servo file's too. bWrites: the command may write into the controller, so the
+// controller's lock is taken before its file is read (waiting up to --wait): kExitBusy when
+// another program holds it, kExitRefused when it cannot be taken.
+int OpenSession(const CliOptions& options, const std::string& sDataFolder, bool bWrites);
+// Releases the controller and its lock.
 void CloseSession();
 
 // The language texts of the installation, also for commands that need no controller.

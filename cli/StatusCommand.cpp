@@ -1,10 +1,10 @@
 #include "cli/StatusCommand.h"
 
 #include "cli/ChangeReport.h"
-#include "cli/ControllerLock.h"
 #include "cli/Output.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
+#include "controller/ControllerLock.h"
 #include "controller/TrellComm.h"
 #include "madata/ControlType.h"
 
@@ -35,7 +35,9 @@ int RunStatus(CommandContext& context) {
     auto holds = [&sReasons](const char* pszReasonKey) {
         return sReasons.find(T(pszReasonKey)) == std::string::npos;
     };
-    const bool bWindowLock = WindowHoldsLock();
+    // Another program holding the controller's lock makes a save wait or refuse.
+    const std::string sHolder = ControllerLockHolder();
+    const std::string sCutOff = CutOffWrite();
     const bool bExpert = holds("UserGroupExpertNotSelected");
     const bool bMode = holds("ModeSelectorSwitchNotT1T2");
     const bool bProgram = holds("ProgramNotCanceled");
@@ -52,8 +54,11 @@ int RunStatus(CommandContext& context) {
         Flag("mode_ok", bMode),
         {"program_state", ControllerVariable("$PRO_STATE")},
         Flag("program_state_ok", bProgram),
-        {"window_program", bWindowLock ? "running" : "not running"},
-        Flag("save_allowed", bPreconditions && !bWindowLock),
+        {"submit_interpreter", ControllerVariable("$SUBMIT_STATE")},
+        {"robot_interpreter", ControllerVariable("$ROBOT_LEVEL_STATE")},
+        {"lock", sHolder.empty() ? "free" : sHolder},
+        {"last_write_cut_off", sCutOff.empty() ? "no" : sCutOff},
+        Flag("save_allowed", bPreconditions && sHolder.empty()),
     };
     if (!bJson) {
         for (Field& field : fields) {

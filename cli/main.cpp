@@ -19,6 +19,7 @@
 #include "cli/ShowCommands.h"
 #include "cli/StatusCommand.h"
 #include "common/CodePage.h"
+#include "common/HeldSignals.h"
 #include "common/UiPort.h"
 #include "config/Paths.h"
 
@@ -28,16 +29,43 @@ using namespace morvane;
 
 using Command = int (*)(CommandContext&);
 
+bool Never(const CliOptions&) {
+    return false;
+}
+bool Always(const CliOptions&) {
+    return true;
+}
+bool WhenSaving(const CliOptions& options) {
+    return options.bSave;
+}
+
 struct NamedCommand {
     const char* pszName;
     Command run;
+    // Whether the command, with these options, may write into the controller.
+    bool (*writes)(const CliOptions&);
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"status", RunStatus},   {"show", RunShow},       {"get", RunGet},       {"check", RunCheck},
-    {"set", RunSet},         {"diff", RunDiff},       {"export", RunExport}, {"import", RunImport},
-    {"backups", RunBackups}, {"restore", RunRestore}, {"servo", RunServo},
+    {"status", RunStatus, Never},   {"show", RunShow, Never},
+    {"get", RunGet, Never},         {"check", RunCheck, Never},
+    {"set", RunSet, WhenSaving},    {"diff", RunDiff, Never},
+    {"export", RunExport, Never},   {"import", RunImport, WhenSaving},
+    {"backups", RunBackups, Never}, {"restore", RunRestore, Always},
+    {"servo", RunServo, Never},
 };
+
+// A signal held while a write into the controller ended: the write's outcome is printed above;
+// the program ends now, with the status a shell gives for the signal.
+int EndForHeldSignal(int nStatus) {
+    const int nSignal = TakeHeldSignal();
+    if (nSignal == 0) {
+        return nStatus;
+    }
+    PrintMessage(SignalName(nSignal) + " came during the write into the controller and was held " +
+                 "until the write had ended (see above); the program ends now");
+    return 128 + nSignal;
+}
 
 // The installation data: beside the program in the build tree, else ../share/morvane/.
 std::string DataFolder() {
@@ -60,7 +88,7 @@ int RunCommand(const CliOptions& options, const NamedCommand& command) {
     SetGridPort(&grids);
     const std::string sDataFolder = DataFolder();
     LoadCliTexts(options, sDataFolder);
-    int nStatus = OpenSession(options, sDataFolder);
+    int nStatus = OpenSession(options, sDataFolder, command.writes(options));
     // The machine data could not be read whole (the box said why): no command may report on it
     // or build on it as if it had been.
     if (nStatus == kExitDone && ui.ErrorShown()) {
@@ -74,7 +102,7 @@ int RunCommand(const CliOptions& options, const NamedCommand& command) {
     }
     SetGridPort(nullptr);
     SetUi(nullptr);
-    return nStatus;
+    return EndForHeldSignal(nStatus);
 }
 
 } // namespace

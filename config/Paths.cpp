@@ -8,6 +8,7 @@
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
+#include "config/ControllerIdentity.h"
 #include "config/IniFile.h"
 
 namespace morvane {
@@ -35,8 +36,11 @@ std::string DataHome() {
     return WithSlash(HomeFolder()) + ".local/share/";
 }
 
+// Each controller has a folder of its own, so that no local copy or backup of one is ever taken
+// for another's.
 std::string DefaultMadaPath() {
-    return UserDataFolder() + "Mada/";
+    const std::string sController = ControllerDataFolder();
+    return (sController.empty() ? UserDataFolder() : sController) + "Mada/";
 }
 
 std::string FolderFromIni(std::string_view sKey, const std::string& sDefault) {
@@ -90,6 +94,11 @@ void CreateDefaultMadaFolder() {
     if (g_sMadaPath == DefaultMadaPath()) {
         std::error_code ec;
         std::filesystem::create_directories(ToPath(g_sMadaPath), ec);
+        // The folder's name is a hash; the file beside it says which controller it belongs to.
+        if (const std::string sController = ControllerDataFolder();
+            !sController.empty() && !FileExists(sController + "controller")) {
+            ReplaceFileAtomically(sController + "controller", ControllerIdentity() + "\n");
+        }
     }
 }
 

@@ -11,7 +11,8 @@ extern std::string g_sMadaPath;    // local machine-data and servo-file folder, 
 extern std::string g_sArchivePath; // folder offered for archives, ends with "/"
 
 // Reads [FILES] BNXMadaPath and ArchivePath of g_sIniFile; empty values take the defaults of
-// this platform, relative paths are resolved against the INI's folder. sMadaFolder, when not
+// this platform (the machine-data folder of the controller of this run, so the controller is
+// chosen first), relative paths are resolved against the INI's folder. sMadaFolder, when not
 // "", replaces the INI's machine-data folder (the --mada option).
 void LoadPaths(std::string_view sMadaFolder = {});
 // Creates the machine-data folder when it is the platform's default and missing, before the

@@ -1,15 +1,21 @@
 #include "controller/ControllerConnection.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
 #include "common/UiPort.h"
+#include "config/ControllerIdentity.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerFileName.h"
+#include "controller/ControllerLock.h"
 #include "controller/Registry.h"
 #include "controller/TrellComm.h"
 #include "controller/sim/ServerObjects.h"
@@ -56,6 +62,7 @@ void AddReason(std::string& sReasons, std::string_view sKey) {
 void SetControllerImage(std::string_view sDir) {
     SetServerProvider(sim::SimulatedServerProvider(ToPath(sDir)));
     SetRegistryFolder(sDir);
+    SetControllerIdentity(sDir);
 }
 
 void SetPendantDeactivation(std::function<void()> deactivate) {
@@ -77,6 +84,7 @@ void DisconnectController() {
         g_oTrell->ServerOff();
     }
     ReleaseTrell();
+    ReleaseControllerLock();
     if (PendantDeactivation()) {
         PendantDeactivation()();
     }
@@ -131,20 +139,91 @@ bool StopInterpreters() {
     return bControl && bRobot && bCancel;
 }
 
+StopResult StopInterpretersForWrite() {
+    const bool bControl = Trell().ControlLevelStop(3000);
+    const bool bRobot = Trell().RobotLevelStop(3000);
+    // A program the operator selected while the interpreters were being stopped is theirs: the
+    // write gives way to it instead of cancelling it.
+    std::string sState;
+    if (!Trell().ShowVar("$PRO_STATE", sState) || sState.find("#P_FREE") == std::string::npos) {
+        return StopResult::ProgramSelected;
+    }
+    const bool bCancel = Trell().CancelModul(-1);
+    return bControl && bRobot && bCancel ? StopResult::Stopped : StopResult::Failed;
+}
+
 bool RestartSubmitInterpreter() {
     return Trell().RunControlLevel("", 3000);
 }
 
+namespace {
+
+// The user's cache folder of the tool, $XDG_CACHE_HOME/morvane/ (else ~/.cache/morvane/).
+std::filesystem::path CacheFolder() {
+    const char* pCache = std::getenv("XDG_CACHE_HOME");
+    const char* pHome = std::getenv("HOME");
+    if (pCache && *pCache == '/') {
+        return std::filesystem::path(pCache) / "morvane";
+    }
+    if (pHome && *pHome) {
+        return std::filesystem::path(pHome) / ".cache" / "morvane";
+    }
+    return std::filesystem::temp_directory_path() / "morvane";
+}
+
+// Folders of readings whose process has gone (a kill between copy and removal).
+void RemoveStaleReadings(const std::filesystem::path& cache) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(cache, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string sName = it->path().filename().string();
+        const std::size_t nPid = sName.rfind(".read-");
+        long nOwner = 0;
+        if (nPid == std::string::npos ||
+            std::sscanf(sName.c_str() + nPid, ".read-%ld.", &nOwner) != 1 || nOwner <= 0) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(nOwner), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(it->path(), ignored);
+        }
+    }
+}
+
+} // namespace
+
+std::string GetTempFolder() {
+    const std::filesystem::path cache = CacheFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+    RemoveStaleReadings(cache);
+    const std::string sController =
+        ControllerIdentity().empty() ? "controller" : ControllerFolderName(ControllerIdentity());
+    std::string sTemplate =
+        (cache / (sController + ".read-" + std::to_string(::getpid()) + ".XXXXXX")).string();
+    if (::mkdtemp(sTemplate.data()) == nullptr) {
+        return {};
+    }
+    return FromPath(std::filesystem::path(sTemplate)) + "/";
+}
+
+// Each reading copies the file into a folder of its own, reads it and removes the folder: a copy
+// in one folder would be one file for every run and every controller of this user, and parallel
+// runs would read each other's.
 bool UploadFileToText(std::string_view sFile, std::string& sText) {
-    // Only a plain name: the local copy is read back under it, inside the templates folder.
     if (!IsPlainControllerFileName(sFile)) {
         return false;
     }
     std::string sFolder = GetTempFolder();
-    if (!Trell().UpLoadFromRobotToDisk(sFile, sFolder, "", 15000)) {
+    if (sFolder.empty()) {
         return false;
     }
-    return ReadWholeFile(sFolder + std::string(sFile), sText);
+    const std::string sOwnFolder = sFolder;
+    const bool bRead = Trell().UpLoadFromRobotToDisk(sFile, sFolder, "", 15000) &&
+                       ReadWholeFile(sOwnFolder + std::string(sFile), sText);
+    std::error_code ec;
+    std::filesystem::remove_all(ToPath(sOwnFolder), ec);
+    return bRead;
 }
 
 void LoadControllerFile(std::string_view sFile, std::string& sText) {
@@ -163,26 +242,6 @@ bool DownloadTextToController(std::string_view sFileName, std::string_view sText
 
 std::string ControllerErrorCause() {
     return g_oTrell ? g_oTrell->TrellCause() : std::string();
-}
-
-std::string GetTempFolder() {
-    std::filesystem::path folder;
-    const char* pCache = std::getenv("XDG_CACHE_HOME");
-    const char* pHome = std::getenv("HOME");
-    if (pCache && *pCache == '/') {
-        folder = std::filesystem::path(pCache) / "morvane";
-    } else if (pHome && *pHome) {
-        folder = std::filesystem::path(pHome) / ".cache" / "morvane";
-    } else {
-        folder = std::filesystem::temp_directory_path() / "morvane";
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::string s = FromPath(folder);
-    if (!s.ends_with("/")) {
-        s += "/";
-    }
-    return s;
 }
 
 } // namespace morvane

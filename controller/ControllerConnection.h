@@ -12,7 +12,8 @@ class cTrellComm;
 extern cTrellComm* g_oTrell; // the one communication object, from connection to exit
 
 // The controller the program talks to: the image folder of the simulated controller (its
-// registry file included). Without one the server cannot be reached.
+// registry file included), which is also the controller's identity. Without one the server
+// cannot be reached.
 void SetControllerImage(std::string_view sDir);
 // The pendant's deactivation, installed by the main window; run by DisconnectController.
 void SetPendantDeactivation(std::function<void()> deactivate);
@@ -25,15 +26,22 @@ void DisconnectController();
 // otherwise sReasons holds the text listing what failed.
 bool CheckPreconditions(std::string& sReasons);
 bool StopInterpreters();
+enum class StopResult { Stopped, Failed, ProgramSelected };
+// The stop before a write: both interpreters are stopped, then the program state is read again;
+// a program selected since the interlocks were checked is left selected (ProgramSelected),
+// otherwise the selected program is cancelled as by StopInterpreters.
+StopResult StopInterpretersForWrite();
 bool RestartSubmitInterpreter();
-// sFile is a plain controller file name; the copy is left in the templates folder.
+// sFile is a plain controller file name; it is copied into a folder of this reading alone,
+// read, and the folder removed.
 bool UploadFileToText(std::string_view sFile, std::string& sText);
 // sText = the controller file's text, "" on any failure (nothing shown).
 void LoadControllerFile(std::string_view sFile, std::string& sText);
 bool DownloadTextToController(std::string_view sFileName, std::string_view sText);
+// A new folder of one reading, $XDG_CACHE_HOME/morvane/<controller>.read-<pid>.XXXXXX/ ending
+// with "/", never one another run or reading uses; "" when it cannot be made.
+std::string GetTempFolder();
 // The cause the server gave for its last failure, "" when it gave none.
 std::string ControllerErrorCause();
-// The user's templates folder, ending with "/"; created when missing.
-std::string GetTempFolder();
 
 } // namespace morvane

@@ -286,6 +286,9 @@ bool cTrellComm::UpLoadFromRobotToDisk(std::string_view sFileName, std::string& 
 
 bool cTrellComm::UpLoadFromRobotToMem(std::string_view sFileName, std::string& sfile,
                                       std::string_view, std::int32_t, bool) {
+    if (!m_bConnected) {
+        return false;
+    }
     std::string sName(sFileName);
     SplitFileName(sName);
     std::string sSource;

@@ -21,8 +21,9 @@ void CheckSettings(const sim::ControllerSettings& settings) {
                 "a fault names an object, a method and a sensible count", fault.sObject);
     }
     for (const sim::ActionSpec& action : settings.actions) {
-        Require(!action.sObject.empty() && action.nMethod > 0 && action.nOnCall >= 1,
-                "an action names an object, a method and a call", action.sObject);
+        Require(!action.sObject.empty() && action.nMethod > 0 && action.nOnCall >= 1 &&
+                    action.nDelayMs >= 0 && action.nDelayMs <= 600000,
+                "an action names an object, a method, a call and a sensible delay", action.sObject);
     }
     for (const auto& [sName, sValue] : settings.variables) {
         Require(!sName.empty(), "a variable has a name", sValue);
@@ -50,7 +51,14 @@ void morvane::fuzz::SetUpHarness() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     const std::string_view sText(reinterpret_cast<const char*>(pData), nSize);
-    CheckSettings(sim::ReadControllerIni(sText));
+    const sim::ControllerSettings settings = sim::ReadControllerIni(sText);
+    CheckSettings(settings);
+    // A slow controller is read as any other, but not talked to: its calls would only wait.
+    for (const sim::ActionSpec& action : settings.actions) {
+        if (action.nDelayMs > 0) {
+            return 0;
+        }
+    }
     WriteScratchFile("image/controller.ini", sText);
     std::error_code ec;
     std::filesystem::remove(ScratchFolder() + "image/state.ini", ec);

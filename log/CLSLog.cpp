@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 #include "common/CodePage.h"
 #include "common/FileIo.h"
@@ -55,10 +57,25 @@ std::string FormatTime(const std::tm& tmNow) {
     return FormatTm(tmNow, "%H:%M:%S");
 }
 
+std::string& LogController() {
+    static std::string sController;
+    return sController;
+}
+
+// Runs on many controllers write into one log: every line names its controller.
+std::string Named(std::string_view sMessage) {
+    const std::string sText = Trim(sMessage);
+    return LogController().empty() ? sText : "[" + LogController() + "] " + sText;
+}
+
 } // namespace
 
 std::string TodayText() {
     return FormatDate(LocalNow());
+}
+
+void SetLogController(std::string_view sController) {
+    LogController() = std::string(sController);
 }
 
 CLSLog& g_oLog() {
@@ -70,7 +87,7 @@ void CLSLog::LogFile() {
     // The default path is settled before the size check, so that a default log is cut too.
     EnsureLogFile();
     LimitLogFileSize();
-    Log(std::string(kHeaderRuleLength, '-') + std::string(kCrLf), false);
+    Append(std::string(kHeaderRuleLength, '-') + std::string(kCrLf) + std::string(kCrLf));
     const std::tm tmNow = LocalNow();
     Log("Morvane Ver. " + std::to_string(MORVANE_VERSION_MAJOR) + "." +
             std::to_string(MORVANE_VERSION_MINOR) + "." + std::to_string(MORVANE_VERSION_PATCH) +
@@ -84,7 +101,7 @@ void CLSLog::Log(std::string_view sMeldung, bool bWithTime) {
         const std::tm tmNow = LocalNow();
         sLine = FormatDate(tmNow) + "," + FormatTime(tmNow) + ": ";
     }
-    sLine += Trim(sMeldung);
+    sLine += Named(sMeldung);
     sLine += kCrLf;
     Append(sLine);
 }
@@ -92,7 +109,7 @@ void CLSLog::Log(std::string_view sMeldung, bool bWithTime) {
 void CLSLog::LogLines(const std::vector<std::string>& lines) {
     std::string sLines;
     for (const std::string& sLine : lines) {
-        sLines += Trim(sLine);
+        sLines += Named(sLine);
         sLines += kCrLf;
     }
     if (!sLines.empty()) {
@@ -105,8 +122,22 @@ void CLSLog::Append(const std::string& sLines) {
     if (g_sLogFile.empty() || IsReadOnly(g_sLogFile)) {
         return;
     }
-    std::ofstream file(ToPath(g_sLogFile), std::ios::binary | std::ios::app);
-    file.write(sLines.data(), static_cast<std::streamsize>(sLines.size()));
+    // One write to a file opened for appending: lines of runs beside this one never land inside
+    // these.
+    const int fd =
+        ::open(ToPath(g_sLogFile).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    std::size_t nDone = 0;
+    while (nDone < sLines.size()) {
+        const ssize_t n = ::write(fd, sLines.data() + nDone, sLines.size() - nDone);
+        if (n <= 0) {
+            break;
+        }
+        nDone += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 void CLSLog::LimitLogFileSize() {

@@ -27,6 +27,10 @@ private:
     void Append(const std::string& sLines);
 };
 
+// The controller every following line names ("[<controller>] " before the message); "" names
+// none.
+void SetLogController(std::string_view sController);
+
 // Today's date as the log writes it: "dd.mm.yyyy", local time.
 std::string TodayText();
 

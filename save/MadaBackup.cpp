@@ -10,6 +10,9 @@
 
 #include "common/CodePage.h"
 #include "common/FileIo.h"
+#include "common/TextFunctions.h"
+#include "config/ControllerIdentity.h"
+#include "config/LanguageText.h"
 
 namespace morvane {
 
@@ -20,6 +23,14 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPrefix = "$MACHINE.";
 constexpr std::string_view kSuffix = ".DAT";
 constexpr std::size_t kStampLength = 15; // yyyymmdd-hhmmss
+// In the machine-data folder: the identity of the controller whose files it holds.
+constexpr std::string_view kOwnerFile = ".controller";
+
+std::string FolderOwner(const fs::path& mada) {
+    std::string sOwner;
+    ReadWholeFile(FromPath(mada / kOwnerFile), sOwner);
+    return Trim(Replace(sOwner, "\n", ""));
+}
 
 std::string TimeStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -122,6 +133,15 @@ bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std
     if (IsReadOnly(FromPath(mada))) {
         return Fail(mada, EACCES, sError);
     }
+    if (const std::string sOther = OtherControllerOfMadaFolder(sMadaFolder); !sOther.empty()) {
+        sError =
+            T("MadaFolderOfOtherController") + std::string(kCrLf) + FromPath(mada) + ": " + sOther;
+        return false;
+    }
+    if (!ControllerIdentity().empty() && FolderOwner(mada).empty() &&
+        !ReplaceFileAtomically(FromPath(mada / kOwnerFile), ControllerIdentity() + "\n", &sError)) {
+        return false;
+    }
     fs::create_directory(folder, ec);
     if (ec) {
         return Fail(folder, ec.value(), sError);
@@ -149,8 +169,17 @@ bool BackupMachineData(std::string_view sMadaFolder, std::string_view sText, std
     return true;
 }
 
+std::string OtherControllerOfMadaFolder(std::string_view sMadaFolder) {
+    const std::string sOwner = FolderOwner(ToPath(sMadaFolder));
+    const std::string& sController = ControllerIdentity();
+    return sOwner.empty() || sController.empty() || sOwner == sController ? std::string() : sOwner;
+}
+
 std::vector<std::string> ListMadaBackups(std::string_view sMadaFolder) {
     std::vector<std::string> paths;
+    if (!OtherControllerOfMadaFolder(sMadaFolder).empty()) {
+        return paths;
+    }
     const std::vector<BackupName> names = Backups(ToPath(sMadaFolder) / "backup");
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         paths.push_back(FromPath(it->path));

@@ -10,12 +10,14 @@
 
 #include "common/CodePage.h"
 #include "common/FileIo.h"
+#include "common/HeldSignals.h"
 #include "common/RunTimeError.h"
 #include "common/TextFunctions.h"
 #include "common/UiPort.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
+#include "controller/ControllerLock.h"
 #include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/ValueCheck.h"
@@ -302,7 +304,8 @@ private:
 };
 
 // A write that did not land as sent: the old text goes back into the controller and is read
-// back too; the submit interpreter runs again either way.
+// back too; the submit interpreter runs again either way. sOld is what the controller held when
+// it was compared under the lock, so nothing older than what this write replaced goes back.
 void UndoWrite(const std::string& sOld, const std::string& sNew, const std::string& sRead,
                const std::vector<std::string>& keys, const std::string& sBackup,
                const LocalCopy& localCopy) {
@@ -312,6 +315,7 @@ void UndoWrite(const std::string& sOld, const std::string& sNew, const std::stri
                            UploadFileToText(kControllerFile, sCheck) && sCheck == sOld;
     localCopy.PutBack();
     RestartSubmitInterpreter();
+    ClearWriteMark();
     std::string sMessage = Paragraphs(T("VerifyFailedAfterWrite"), KeyList(differing));
     if (!bRestored) {
         sMessage = Paragraphs(sMessage, T("RestoreFailed") + std::string(kCrLf) + sBackup);
@@ -320,13 +324,32 @@ void UndoWrite(const std::string& sOld, const std::string& sNew, const std::stri
     LogOutcome("Save failed", sMessage);
 }
 
-// The one way into the controller: the old text kept as a backup, the controller's file still
-// the one the tool read, the interlocks checked before the interpreters are stopped and again
-// right before the write, the text written, read back and compared byte for byte, the old text
-// put back on a difference or a failed write that changed the file. keys are named when the
-// read-back differs.
+std::string LockRefusal(const LockAttempt& attempt) {
+    return (attempt.outcome == LockOutcome::Busy ? T("ControllerBusy")
+                                                 : T("ControllerLockFailed")) +
+           std::string(kCrLf) + attempt.sWhy;
+}
+
+// The submit interpreter runs again and the write's mark is gone: the write has ended.
+bool RestartAfterWrite() {
+    const bool bRestarted = RestartSubmitInterpreter();
+    ClearWriteMark();
+    return bRestarted;
+}
+
+// The one way into the controller, under the controller's lock from the comparison to the
+// read-back: the old text kept as a backup, the controller's file still the one the tool read,
+// the interlocks checked before the interpreters are stopped, the program state again before
+// the cancel and the interlocks once more right before the write, the text written, read back
+// and compared byte for byte, the old text put back on a difference or a failed write that
+// changed the file. keys are named when the read-back differs; sWhat names the write in its mark.
 WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
-                          const std::vector<std::string>& keys) {
+                          const std::vector<std::string>& keys, std::string_view sWhat) {
+    const ControllerWriteLock lock;
+    if (!lock.Held()) {
+        Refuse(LockRefusal(lock.Attempt()));
+        return WriteResult::NotWritten;
+    }
     std::string sError;
     std::string sBackup;
     CreateDefaultMadaFolder();
@@ -355,18 +378,30 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         LogOutcome("Save failed", sMessage);
         return WriteResult::NotWritten;
     };
+    // From the stop to the restart the write ends either way before a signal ends the program;
+    // the mark tells the next start when even that was cut off (a kill, a power loss).
+    SetWriteMark(sWhat);
+    const HeldSignals held;
     // From the stop on, a write that does not happen leaves the submit interpreter running again
     // and the local copy as it was.
-    if (!StopInterpreters()) {
+    switch (StopInterpretersForWrite()) {
+    case StopResult::Stopped:
+        break;
+    case StopResult::ProgramSelected:
+        RestartAfterWrite();
+        Refuse(Paragraphs(T("ProgramSelectedDuringSave"), T("CantSaveChanges")));
+        return WriteResult::NotWritten;
+    case StopResult::Failed: {
         const std::string sMessage =
             WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")));
-        RestartSubmitInterpreter();
+        RestartAfterWrite();
         return fail(sMessage);
+    }
     }
     const LocalCopy localCopy;
     const auto abandon = [&localCopy](const std::string& sMessage) {
         localCopy.PutBack();
-        RestartSubmitInterpreter();
+        RestartAfterWrite();
         return sMessage;
     };
     if (!WriteWholeFile(LocalCopyPath(), sNew)) {
@@ -392,7 +427,7 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
         return WriteResult::NotWritten;
     }
-    if (!RestartSubmitInterpreter()) {
+    if (!RestartAfterWrite()) {
         MsgBox(T("CantStartSubMit"), MsgButtons::OK, MsgIcon::Information);
     }
     return WriteResult::Written;
@@ -473,7 +508,7 @@ bool WriteBack(const KeyedCollection& saveList) {
         LogOutcome("Save refused", sMessage);
         return false;
     }
-    if (WriteVerified(sOld, sNew, rewrite.rewritten) != WriteResult::Written) {
+    if (WriteVerified(sOld, sNew, rewrite.rewritten, "save") != WriteResult::Written) {
         return false;
     }
     g_sMachineDat = sNew;
@@ -602,7 +637,7 @@ bool RestoreWithControlsLocked(const std::string& sText) {
         return Refuse(sRefusal);
     }
     g_oLog().Log("Writing a backup back into the controller", true);
-    if (WriteVerified(g_sMachineDat, sText, ListedMadaKeys()) != WriteResult::Written) {
+    if (WriteVerified(g_sMachineDat, sText, ListedMadaKeys(), "restore") != WriteResult::Written) {
         return false;
     }
     g_sMachineDat = sText;

@@ -128,6 +128,10 @@ void SetActionField(ActionSpec& action, const std::string& sKey, const std::stri
         if (ParseInt(sValue, n) && n > 0) {
             action.nOnCall = n;
         }
+    } else if (UCase(sKey) == "DELAYMS") {
+        if (ParseInt(sValue, n) && n >= 0 && n <= 600000) {
+            action.nDelayMs = n;
+        }
     } else {
         action.variables.emplace_back(sKey, sValue);
     }

@@ -30,6 +30,7 @@ struct ActionSpec {
     int nMethod = 0;
     int nOnCall = 1;
     std::vector<std::pair<std::string, std::string>> variables;
+    int nDelayMs = 0; // the controller answers that call only after so many milliseconds
 };
 
 struct ControllerSettings {

@@ -19,6 +19,19 @@ std::string Interpreters::SubmitProgram() const {
     return Trim(Replace(s, "\"", ""));
 }
 
+std::optional<std::string> Interpreters::StateVariable(std::string_view sName) const {
+    const auto state = [](bool bRunning) {
+        return std::string(bRunning ? "#RUNNING" : "#STOPPED");
+    };
+    if (EqualsNoCase(sName, "$SUBMIT_STATE")) {
+        return state(m_bControlRunning);
+    }
+    if (EqualsNoCase(sName, "$ROBOT_LEVEL_STATE")) {
+        return state(m_bRobotRunning);
+    }
+    return std::nullopt;
+}
+
 // Kept across starts of the tool like a controller's memory, not across a crash of the PC.
 void Interpreters::SaveState() const {
     ReplaceFileAtomically(FromPath(m_stateFile),

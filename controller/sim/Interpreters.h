@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
              std::string& sError);
     // The submit program's path as $PRO_I_O[] names it: "/R1/SPS" for "\"/R1/SPS()\"".
     std::string SubmitProgram() const;
+    // The read-only variables that tell the interpreters' states: $SUBMIT_STATE (the control
+    // level) and $ROBOT_LEVEL_STATE, each "#RUNNING" or "#STOPPED"; nullopt for other names.
+    std::optional<std::string> StateVariable(std::string_view sName) const;
     // A controller locks its machine data while the submit interpreter runs.
     bool ControlLevelRunning() const { return m_bControlRunning; }
 

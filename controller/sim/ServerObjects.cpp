@@ -166,7 +166,10 @@ protected:
             if (!pName) {
                 return BadArguments(nMethod);
             }
-            auto value = Ctl().vars.Read(*pName);
+            auto value = Ctl().interpreters.StateVariable(*pName);
+            if (!value) {
+                value = Ctl().vars.Read(*pName);
+            }
             if (!value) {
                 return UnknownVariable(*pName);
             }

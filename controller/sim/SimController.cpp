@@ -1,5 +1,8 @@
 #include "controller/sim/SimController.h"
 
+#include <chrono>
+#include <thread>
+
 #include "common/CodePage.h"
 #include "common/FileIo.h"
 #include "common/TextFunctions.h"
@@ -59,8 +62,15 @@ int SimController::BeginCall(const std::string& sObject, int nMethod) {
             for (const auto& [sName, sValue] : action.variables) {
                 vars.Write(sName, sValue);
             }
-            journal.Append("OPERATOR", action.sObject + "." + std::to_string(nMethod) + " call " +
-                                           std::to_string(nCall));
+            const std::string sCall =
+                action.sObject + "." + std::to_string(nMethod) + " call " + std::to_string(nCall);
+            if (!action.variables.empty()) {
+                journal.Append("OPERATOR", sCall);
+            }
+            if (action.nDelayMs > 0) {
+                journal.Append("WAIT", sCall + " " + std::to_string(action.nDelayMs) + " ms");
+                std::this_thread::sleep_for(std::chrono::milliseconds(action.nDelayMs));
+            }
         }
     }
     return nCall;

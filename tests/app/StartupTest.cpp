@@ -123,8 +123,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "FollowingConditionsNotFulfilled", "", QMessageBox::Information},
         Refusal{"MissingIni",
                 [](WindowTest&, StartOptions& o) { o.sIniFile = "/nonexistent/Morvan.ini"; },
-                "FileNotFound", ": /nonexistent/Morvan.ini", QMessageBox::Critical}),
+                "FileNotFound", ": /nonexistent/Morvan.ini", QMessageBox::Critical},
+        // Another program holds the controller (a save from the command line, another user's
+        // window): after a few seconds' wait, the holder is named.
+        Refusal{"ControllerHeldByAnother",
+                [](WindowTest& t, StartOptions&) {
+                    const std::string sHolder = "program=morvane-cli\npid=4711\n"
+                                                "user=anna\nsince=2026-12-13 09:00:00\n";
+                    const int fd = ::open((t.temp.Path() / "image" / "morvane.lock").c_str(),
+                                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                    ASSERT_GE(fd, 0);
+                    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+                    ASSERT_EQ(::write(fd, sHolder.data(), sHolder.size()),
+                              static_cast<ssize_t>(sHolder.size()));
+                },
+                "ControllerInUseAtStart", "\r\nmorvane-cli, process 4711, user anna",
+                QMessageBox::Information},
+        Refusal{"LockCannotBeTaken",
+                [](WindowTest& t, StartOptions&) {
+                    std::filesystem::create_directories(t.temp.Path() / "image" / "morvane.lock");
+                },
+                "ControllerLockFailed", "\r\n", QMessageBox::Critical}),
     [](const auto& info) { return std::string(info.param.sName); });
+
+// A write into this controller that was cut off (a kill, a power loss) is told at the start;
+// the start goes on.
+TEST_F(StartupTest, AWriteCutOffBeforeIsToldAndTheStartGoesOn) {
+    temp.Write("image/morvane.writing", "write=save\nprogram=morvane-cli\npid=4711\nuser=anna\n"
+                                        "since=2026-12-13 09:00:00\n");
+    boxAnswers.Press(QMessageBox::Ok);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(boxAnswers.texts.size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], T("WriteCutOff") + "\r\nsave, morvane-cli, process 4711, user anna, "
+                                                "begun 2026-12-13 09:00:00");
+    EXPECT_TRUE(W().g_bInitFormdone);
+}
 
 TEST_F(StartupTest, FailingPreconditionsListTheReasonAndTheClosingLine) {
     EditControllerIni("$PRO_STATE=#P_FREE", "$PRO_STATE=#P_ACTIVE");

@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "common/SingleInstance.h"
 #include "controller/ControllerConnection.h"
+#include "controller/ControllerLock.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/GridFill.h"
@@ -170,6 +171,7 @@ void WindowTest::TearDown() {
     SetUi(&ui);
     DisconnectController();
     ReleaseSingleInstance();
+    ReleaseControllerLock();
     EXPECT_TRUE(ui.unexpected.empty()) << ui.unexpected.front();
     EXPECT_EQ(ui.nPendingAnswers(), 0) << "scripted answers left over";
     EXPECT_TRUE(boxAnswers.unexpected.empty()) << boxAnswers.unexpected.front();

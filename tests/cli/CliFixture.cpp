@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "config/ControllerIdentity.h"
+#include "controller/ControllerLock.h"
 
 extern char** environ;
 
@@ -30,6 +34,21 @@ std::vector<std::string> SplitLines(const std::string& sText) {
 
 } // namespace
 
+HeldControllerLock::HeldControllerLock(const fs::path& image, const char* pszProgram) {
+    SetControllerIdentity(image.string());
+    SetLockProgram(pszProgram);
+    m_bTaken = TakeControllerLock().outcome == LockOutcome::Taken;
+}
+
+HeldControllerLock::~HeldControllerLock() {
+    Release();
+}
+
+void HeldControllerLock::Release() {
+    ReleaseControllerLock();
+    SetControllerIdentity("");
+}
+
 void CliTest::SetUp() {
     image = dir.Path() / "controller";
     fs::copy(SourceDir() / "data" / "demo-controller", image, fs::copy_options::recursive);
@@ -48,6 +67,20 @@ CliResult CliTest::Run(const std::vector<std::string>& args,
 
 CliResult CliTest::RunBare(const std::vector<std::string>& args,
                            const std::vector<std::string>& extraEnv) const {
+    return Wait(Start(args, {}, extraEnv));
+}
+
+CliEnvironment CliTest::NewEnvironment(const std::string& sName, bool bOtherUser) const {
+    CliEnvironment environment{dir.Path() / sName, bOtherUser};
+    for (const char* pszFolder : {"", "runtime", "state", "data", "cache", "home"}) {
+        fs::create_directories(environment.root / pszFolder);
+        fs::permissions(environment.root / pszFolder, fs::perms::all);
+    }
+    return environment;
+}
+
+CliProcess CliTest::Start(const std::vector<std::string>& args, const CliEnvironment& environment,
+                          const std::vector<std::string>& extraEnv) const {
     std::vector<std::string> env;
     for (char** p = environ; *p; ++p) {
         const std::string s = *p;
@@ -56,7 +89,7 @@ CliResult CliTest::RunBare(const std::vector<std::string>& args,
             env.push_back(s);
         }
     }
-    const fs::path& d = dir.Path();
+    const fs::path d = environment.root.empty() ? dir.Path() : environment.root;
     env.push_back("XDG_RUNTIME_DIR=" + (d / "runtime").string());
     env.push_back("XDG_STATE_HOME=" + (d / "state").string());
     env.push_back("XDG_DATA_HOME=" + (d / "data").string());
@@ -65,7 +98,11 @@ CliResult CliTest::RunBare(const std::vector<std::string>& args,
     env.push_back("LANG=C");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
-    std::vector<std::string> argv = {MORVANE_CLI};
+    std::vector<std::string> argv;
+    if (environment.bOtherUser && ::geteuid() == 0) {
+        argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    argv.push_back(MORVANE_CLI);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
     for (std::string& s : argv) {
@@ -78,24 +115,37 @@ CliResult CliTest::RunBare(const std::vector<std::string>& args,
     }
     envp.push_back(nullptr);
 
-    const std::string sOutPath = (d / "stdout.txt").string();
-    const std::string sErrPath = (d / "stderr.txt").string();
+    const int nRun = ++m_nRuns;
+    CliProcess process;
+    process.out = dir.Path() / ("stdout-" + std::to_string(nRun) + ".txt");
+    process.err = dir.Path() / ("stderr-" + std::to_string(nRun) + ".txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, 1, process.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_addopen(&actions, 2, sErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, 2, process.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    pid_t pid = 0;
-    CliResult result;
-    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0) {
-        int nWait = 0;
-        waitpid(pid, &nWait, 0);
-        result.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+    if (posix_spawn(&process.pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) {
+        process.pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.sOut = ReadBytes(sOutPath);
-    result.sErr = ReadBytes(sErrPath);
+    return process;
+}
+
+CliResult CliTest::Wait(const CliProcess& process) {
+    CliResult result;
+    if (process.pid > 0) {
+        int nWait = 0;
+        waitpid(process.pid, &nWait, 0);
+        result.nStatus = WIFEXITED(nWait)     ? WEXITSTATUS(nWait)
+                         : WIFSIGNALED(nWait) ? 128 + WTERMSIG(nWait)
+                                              : -1;
+    }
+    result.sOut = ReadBytes(process.out);
+    result.sErr = ReadBytes(process.err);
+    std::error_code ec;
+    fs::remove(process.out, ec);
+    fs::remove(process.err, ec);
     return result;
 }
 

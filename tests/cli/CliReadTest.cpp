@@ -1,6 +1,7 @@
 // The reading commands of morvane-cli on the demo controller: status, show and get, as text
 // and as JSON read back, the usage errors and a controller that cannot be reached.
 #include <algorithm>
+#include <regex>
 
 #include <fstream>
 
@@ -48,7 +49,7 @@ TEST_F(ReadTest, StatusShowsWhichInterlockBlocksASave) {
     EXPECT_FALSE(status["save_allowed"].bValue);
 
     const CliResult text = Run({"status"});
-    EXPECT_NE(text.sOut.find("mode_ok:           no"), std::string::npos) << text.sOut;
+    EXPECT_TRUE(std::regex_search(text.sOut, std::regex("\nmode_ok: +no\n"))) << text.sOut;
 }
 
 TEST_F(ReadTest, ShowListsTheActiveAxesWithTheirDefinitions) {

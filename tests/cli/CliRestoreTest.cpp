@@ -2,7 +2,6 @@
 // interlocks and lock as a save, and the controller's file afterwards holds the backup's values.
 #include <fstream>
 
-#include "common/SingleInstance.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/JsonReader.h"
 
@@ -95,10 +94,11 @@ TEST_F(RestoreTest, InterlocksAndTheWindowsLockRefuseTheRestore) {
     EXPECT_EQ(MachineDat(), sSaved);
     SetControllerVariable("$PRO_STATE", "#P_FREE");
 
-    ASSERT_TRUE(AcquireSingleInstance(LockFile().string()));
+    HeldControllerLock window(image);
+    ASSERT_TRUE(window.Taken());
     const CliResult locked = Run({"restore", sBackup, "--yes"});
-    ReleaseSingleInstance();
-    EXPECT_EQ(locked.nStatus, 1);
+    window.Release();
+    EXPECT_EQ(locked.nStatus, 4);
     EXPECT_EQ(MachineDat(), sSaved);
 }
 

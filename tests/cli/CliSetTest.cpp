@@ -3,7 +3,8 @@
 // value was taken, the interlocks hold and the window program does not hold the lock.
 #include <algorithm>
 
-#include "common/SingleInstance.h"
+#include <unistd.h>
+
 #include "tests/cli/CliFixture.h"
 #include "tests/cli/JsonReader.h"
 
@@ -214,18 +215,21 @@ TEST_F(SetTest, AnInterlockThatDoesNotHoldRefusesTheSave) {
     EXPECT_FALSE(std::filesystem::exists(mada / "backup"));
 }
 
-TEST_F(SetTest, TheWindowProgramsLockRefusesTheSave) {
-    ASSERT_TRUE(AcquireSingleInstance(LockFile().string()));
+// The window holds its controller for its run: a save from the command line is busy (status 4)
+// and names the holder, until the window lets go.
+TEST_F(SetTest, TheWindowsLockOfTheControllerMakesTheSaveBusy) {
+    HeldControllerLock window(image);
+    ASSERT_TRUE(window.Taken());
     const std::string sBefore = MachineDat();
     const CliResult held = Run({"set", "$CURR_LIM[7]=95", "--save", "--yes"});
     const CliResult status = Run({"status", "--json"});
-    ReleaseSingleInstance();
-    EXPECT_EQ(held.nStatus, 1);
-    EXPECT_TRUE(Contains(held.sErr, "the window program holds the lock")) << held.sErr;
+    window.Release();
+    EXPECT_EQ(held.nStatus, 4);
+    EXPECT_TRUE(Contains(held.sErr, "window, process " + std::to_string(::getpid()))) << held.sErr;
     EXPECT_EQ(MachineDat(), sBefore);
     JsonValue value;
     ASSERT_TRUE(ParseJson(status.sOut, value));
-    EXPECT_EQ(value["window_program"].sText, "running");
+    EXPECT_TRUE(Contains(value["lock"].sText, "window, process")) << status.sOut;
     EXPECT_FALSE(value["save_allowed"].bValue);
 
     EXPECT_EQ(Run({"set", "$CURR_LIM[7]=95", "--save", "--yes"}).nStatus, 0);

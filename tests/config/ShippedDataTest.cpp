@@ -53,7 +53,9 @@ const char* const kFixedKeys[] = {
     "OriginMotorSelection", "OriginInactiveAxisDefault", "ReviewChanges", "ReviewTitle",
     "ReviewOld", "ReviewNew", "ReviewUnit", "ReviewOrigin", "ReviewLines", "ReviewWithdraw",
     "ReviewClose", "Review", "Undo", "Redo", "LinesToChange", "ReadFromFile", "DemoControllerCopy",
-    "MachineDataServiceTool", "TextTooLong", "NotWholeNumber"};
+    "MachineDataServiceTool", "TextTooLong", "NotWholeNumber", "ControllerBusy",
+    "ControllerLockFailed", "ProgramSelectedDuringSave", "MadaFolderOfOtherController",
+    "WriteCutOff", "ControllerInUseAtStart"};
 
 const char* const kVariableLists[] = {"MainData", "MainAxesVar", "ExtAxesVar", "ExtKinVar"};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/FileIo.h"
 #include "config/LanguageText.h"
@@ -229,16 +230,36 @@ TEST_F(ControllerTest, WriteProtectedControllerFileOrFolderIsNotWritten) {
     }
 }
 
-TEST_F(ControllerTest, LoadControllerFileCopiesIntoTheTemplatesFolder) {
-    MakeImage({}, "&ACCESS RV\r\nDEFDAT $MACHINE\r\n\xE4\r\n");
+// Every reading copies the file into a folder of its own and removes it: no copy is left where
+// a run on another controller, or a later run, could take it for its own.
+TEST_F(ControllerTest, LoadControllerFileReadsEveryByteAndLeavesNoCopy) {
+    constexpr char kBytes[] = "&ACCESS RV\r\nDEFDAT $MACHINE\r\n\xE4\0;after a NUL\r\n";
+    const std::string sBytes(kBytes, sizeof kBytes - 1);
+    MakeImage({}, sBytes);
     ASSERT_TRUE(ConnectController());
     std::string sText;
     LoadControllerFile("$MACHINE.DAT", sText);
-    EXPECT_EQ(sText, "&ACCESS RV\r\nDEFDAT $MACHINE\r\n\xE4\r\n");
-    EXPECT_EQ(GetTempFolder(), Cache().string() + "/");
-    EXPECT_EQ(ReadBytes(Cache() / "$MACHINE.DAT"), sText);
-    EXPECT_EQ(Journal().back(),
-              "COPY BNX:\\R1\\$MACHINE.DAT -> " + Cache().string() + "/$MACHINE.DAT");
+    EXPECT_EQ(sText, sBytes);
+    const std::string sCopy = Journal().back();
+    EXPECT_TRUE(sCopy.starts_with("COPY BNX:\\R1\\$MACHINE.DAT -> " + Cache().string() + "/"))
+        << sCopy;
+    EXPECT_TRUE(std::filesystem::is_empty(Cache()));
+}
+
+// A folder of a reading whose process has gone is removed by the next reading; one of a living
+// process is left alone.
+TEST_F(ControllerTest, ReadingsOfGoneProcessesAreRemoved) {
+    MakeImage();
+    root.Write("cache/morvane/image-0123456789abcdef.read-999999999.AbCdEf/$MACHINE.DAT",
+               "OLD\r\n");
+    const std::string sLiving =
+        "image-0123456789abcdef.read-" + std::to_string(::getppid()) + ".XyZ123";
+    root.Write("cache/morvane/" + sLiving + "/$MACHINE.DAT", "BUSY\r\n");
+    ASSERT_TRUE(ConnectController());
+    std::string sText;
+    LoadControllerFile("$MACHINE.DAT", sText);
+    EXPECT_FALSE(std::filesystem::exists(Cache() / "image-0123456789abcdef.read-999999999.AbCdEf"));
+    EXPECT_TRUE(std::filesystem::exists(Cache() / sLiving));
 }
 
 TEST_F(ControllerTest, FailedUploadGivesEmptyTextEvenWithAnOldLocalCopy) {
@@ -311,17 +332,6 @@ INSTANTIATE_TEST_SUITE_P(Names, BadName,
                          ::testing::Values("../outside.dat", "..\\..\\outside.dat",
                                            "R1/$MACHINE.DAT", "/etc/hostname.txt", "*.DAT",
                                            "$MACHINE?DAT", "MACHINE", "", "..", "A:B.DAT"));
-
-TEST_F(ControllerTest, TemplatesFolderFallsBackToTheHomeCacheAndIsCreated) {
-    const char* pHome = std::getenv("HOME");
-    const std::string sOldHome = pHome ? pHome : "";
-    setenv("HOME", root.Path().c_str(), 1);
-    unsetenv("XDG_CACHE_HOME");
-    const std::string sFolder = GetTempFolder();
-    setenv("HOME", sOldHome.c_str(), 1);
-    EXPECT_EQ(sFolder, (root.Path() / ".cache" / "morvane").string() + "/");
-    EXPECT_TRUE(std::filesystem::is_directory(root.Path() / ".cache" / "morvane"));
-}
 
 TEST_F(ControllerTest, TheCauseOfAFailedCallIsGoneWithTheNextCall) {
     root.Write("image/controller.ini", "[Variables]\n$MODE_OP=#T1\n"

@@ -96,6 +96,28 @@ TEST_F(LogTest, LinesAreTrimmedAndTimedOnRequest) {
         << sText;
 }
 
+// Runs on many controllers share one log: every line but the header's rule names its
+// controller, also the lines a save writes in one go.
+TEST_F(LogTest, EveryLineNamesItsController) {
+    const fs::path path = UseLog("Morvan.log");
+    SetLogController("/srv/cell 4/ctl");
+    g_oLog().LogFile();
+    g_oLog().Log(" Starting to save! ", true);
+    g_oLog().LogLines({"Changed: $NUM_AX=5 | 6", " Changed: $EX_AX_NUM=1 | 2"});
+    SetLogController("");
+    g_oLog().Log("unnamed", false);
+    const std::string sText = test::ReadBytes(path);
+    EXPECT_TRUE(std::regex_match(
+        sText, std::regex(kRule + "\r\n\r\n\\[/srv/cell 4/ctl\\] Morvane Ver\\. " + kVersion +
+                          ": activate [^\r]*\r\n"
+                          "\\d\\d\\.\\d\\d\\.\\d{4},\\d\\d:\\d\\d:\\d\\d: \\[/srv/cell 4/ctl\\] "
+                          "Starting to save!\r\n"
+                          "\\[/srv/cell 4/ctl\\] Changed: \\$NUM_AX=5 \\| 6\r\n"
+                          "\\[/srv/cell 4/ctl\\] Changed: \\$EX_AX_NUM=1 \\| 2\r\n"
+                          "unnamed\r\n")))
+        << sText;
+}
+
 TEST_F(LogTest, StartCutsAnOversizedLogToItsTailBeforeTheHeader) {
     struct Case {
         std::size_t nSize;

@@ -103,8 +103,9 @@ first-run)
     grep -q 'COPY .*MACHINE\.DAT' "$copy/journal.log" || fail "no upload in the journal"
     [ ! -e "$installed/journal.log" ] || fail "the installed image was used"
     log=$XDG_STATE_HOME/morvane/Morvan.log
-    grep -q "^Morvane Ver\. $version: activate " "$log" || fail "no run header in the log"
-    grep -q ": Demo controller, working on your copy: $copy\$" <(tr -d '\r' < "$log") ||
+    grep -q "^\[${copy%/}\] Morvane Ver\. $version: activate " "$log" ||
+        fail "no run header naming the controller in the log"
+    grep -q "\] Demo controller, working on your copy: $copy\$" <(tr -d '\r' < "$log") ||
         fail "the log does not name the demo copy"
     # Copied once: the second start works on the copy as the first left it.
     echo "kept" > "$copy/marker"

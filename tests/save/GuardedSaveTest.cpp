@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -6,8 +10,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/ControllerIdentity.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
+#include "controller/ControllerConnection.h"
+#include "controller/TrellComm.h"
 #include "grids/ChangeLists.h"
 #include "madata/MadaStore.h"
 #include "save/MadaSave.h"
@@ -76,7 +83,8 @@ class InterlockFlipTest : public GuardedSaveTest, public ::testing::WithParamInt
 TEST_P(InterlockFlipTest, RefusesAtTheWriteAndWritesNothing) {
     const Flip& f = GetParam();
     // Reads 1 and 2 are the check before the question, 3 and 4 the one before the interpreters
-    // are stopped, 5 and 6 the one right before the write.
+    // are stopped, 5 the program state after the stops, 6 and 7 the check right before the
+    // write.
     StartTool("[Action SyncVar.1]\r\nCall=" + std::to_string(f.nRead) + "\r\n" + f.sVariable +
               "\r\n");
     Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
@@ -109,6 +117,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterlockFlipTest,
                                            Flip{"ModeToAutomaticWhileStopping", "$MODE_OP=#AUT",
                                                 "ModeSelectorSwitchNotT1T2", false, 5}),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// A program the operator selects while the interpreters are being stopped is theirs: the save
+// gives way instead of cancelling it, and the submit interpreter runs again.
+TEST_F(GuardedSaveTest, ProgramSelectedWhileStoppingIsLeftSelectedAndRefusesTheSave) {
+    StartTool("[Action SyncSelect.3]\r\nCall=2\r\n$PRO_STATE=#P_RESET\r\n");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_THAT(LastBox(), HasSubstr(T("ProgramSelectedDuringSave")));
+    ExpectNothingWritten(TestMachineDat(), true);
+    EXPECT_FALSE(Has(Journal(), "CANCEL"));
+    EXPECT_THAT(Journal().back(), HasSubstr("RUN control level"));
+    std::string sState;
+    ASSERT_TRUE(g_oTrell->ShowVar("$PRO_STATE", sState));
+    EXPECT_THAT(sState, HasSubstr("#P_RESET"));
+    EXPECT_FALSE(std::filesystem::exists(image / "morvane.writing"));
+    EXPECT_TRUE(Has(LogLines(), "Save refused"));
+}
+
+// Another program holding the controller's lock keeps every write out, and says who it is.
+TEST_F(GuardedSaveTest, AnotherHolderOfTheControllersLockRefusesTheSave) {
+    StartTool();
+    const int fd = ::open((image / "morvane.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string sHolder = "program=window\npid=4711\nuser=anna\nsince=2026-12-13 09:00:00\n";
+    ASSERT_EQ(::write(fd, sHolder.data(), sHolder.size()), static_cast<ssize_t>(sHolder.size()));
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+    ::close(fd);
+
+    EXPECT_THAT(LastBox(), HasSubstr(T("ControllerBusy")));
+    EXPECT_THAT(LastBox(), HasSubstr("window, process 4711, user anna"));
+    ExpectNothingWritten(TestMachineDat());
+    EXPECT_THAT(Backups(), IsEmpty());
+}
 
 TEST_F(GuardedSaveTest, ControllerFileChangedSinceItWasReadIsNotOverwritten) {
     StartTool();
@@ -304,11 +354,16 @@ TEST_F(GuardedSaveTest, RetriedSavesAddNoBackupIdenticalToTheNewest) {
 }
 
 // Started without a machine-data folder named, the tool makes its own on the first save.
-TEST_F(GuardedSaveTest, DefaultMachineDataFolderIsMadeOnFirstUse) {
+// Without a folder of the INI or the command line, each controller keeps its local copy and
+// backups in a folder of its own, made on the first save and named by the controller it is for.
+TEST_F(GuardedSaveTest, DefaultMachineDataFolderIsTheControllersOwnAndMadeOnFirstUse) {
     setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
-    LoadPaths();
-    ASSERT_FALSE(std::filesystem::exists(g_sMadaPath));
     StartTool();
+    LoadPaths();
+    const std::filesystem::path own = dir.Path() / "data" / "morvane" / "controllers" /
+                                      ControllerFolderName(ControllerIdentity());
+    EXPECT_EQ(g_sMadaPath, (own / "Mada").string() + "/");
+    ASSERT_FALSE(std::filesystem::exists(g_sMadaPath));
     Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
     ui.Answer(MsgAnswer::Yes);
     ui.Answer(MsgAnswer::OK);
@@ -316,6 +371,8 @@ TEST_F(GuardedSaveTest, DefaultMachineDataFolderIsMadeOnFirstUse) {
     EXPECT_TRUE(SaveMachineData(false));
     EXPECT_TRUE(std::filesystem::exists(g_sMadaPath + "$MACHINE.dat"));
     EXPECT_TRUE(std::filesystem::is_directory(g_sMadaPath + "backup"));
+    EXPECT_EQ(ReadBytes(own / "controller"), ControllerIdentity() + "\n");
+    EXPECT_EQ(ControllerIdentity(), std::filesystem::canonical(image).string());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/FileIo.h"
+#include "config/ControllerIdentity.h"
 #include "config/IniFile.h"
 #include "config/Paths.h"
 #include "controller/ControllerConnection.h"
@@ -199,7 +200,15 @@ std::vector<std::string> SaveTest::Journal() const {
 }
 
 std::vector<std::string> SaveTest::LogLines() const {
-    return SplitLines(ReadBytes(dir.Path() / "Morvan.log"));
+    // Every line names the controller; the tests read the lines as they would be without.
+    const std::string sNamed = "[" + ControllerIdentity() + "] ";
+    std::vector<std::string> lines = SplitLines(ReadBytes(dir.Path() / "Morvan.log"));
+    for (std::string& sLine : lines) {
+        if (const std::size_t nAt = sLine.find(sNamed); nAt != std::string::npos) {
+            sLine.erase(nAt, sNamed.size());
+        }
+    }
+    return lines;
 }
 
 std::vector<std::string> SaveTest::SaveLog() const {
