@@ -2,6 +2,7 @@
 
 #include "cli/ChangeReport.h"
 #include "cli/Output.h"
+#include "config/ControllerIdentity.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
 #include "controller/ControllerLock.h"
@@ -43,7 +44,7 @@ int RunStatus(CommandContext& context) {
     const bool bProgram = holds("ProgramNotCanceled");
     const bool bJson = context.options.bJson;
     std::vector<Field> fields = {
-        {"controller", context.options.sControllerDir},
+        {"controller", ControllerIdentity()},
         {"connection", "connected"},
         {"control_type", g_sControlType},
         {"robot_type", ReadValue("$TRAFONAME[]")},

@@ -380,8 +380,8 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
     };
     // From the stop to the restart the write ends either way before a signal ends the program;
     // the mark tells the next start when even that was cut off (a kill, a power loss).
-    SetWriteMark(sWhat);
     const HeldSignals held;
+    SetWriteMark(sWhat);
     // From the stop on, a write that does not happen leaves the submit interpreter running again
     // and the local copy as it was.
     switch (StopInterpretersForWrite()) {
