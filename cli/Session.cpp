@@ -31,7 +31,7 @@ int LockController(const CliOptions& options) {
     case LockOutcome::Taken:
         return kExitDone;
     case LockOutcome::Busy:
-        PrintMessage("error: " + T("ControllerBusy") + "\n" + attempt.sWhy +
+        PrintMessage("error: " + T("ControllerInUseAtStart") + "\n" + attempt.sWhy +
                      "\nbusy: nothing was written (--wait SECONDS waits for it)");
         return kExitBusy;
     case LockOutcome::Failed:

@@ -16,12 +16,19 @@ std::string& Identity() {
     return sIdentity;
 }
 
-std::uint64_t Fnv1a(std::string_view s) {
+// FNV-1a over the path, then mixed so that paths differing in their last letter differ in
+// every digit of the name.
+std::uint64_t PathHash(std::string_view s) {
     std::uint64_t nHash = 14695981039346656037ULL;
     for (const char c : s) {
         nHash ^= static_cast<unsigned char>(c);
         nHash *= 1099511628211ULL;
     }
+    nHash ^= nHash >> 33;
+    nHash *= 0xff51afd7ed558ccdULL;
+    nHash ^= nHash >> 33;
+    nHash *= 0xc4ceb9fe1a85ec53ULL;
+    nHash ^= nHash >> 33;
     return nHash;
 }
 
@@ -63,7 +70,7 @@ std::string ControllerFolderName(std::string_view sIdentity) {
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string sHash(16, '0');
-    std::uint64_t nHash = Fnv1a(sIdentity);
+    std::uint64_t nHash = PathHash(sIdentity);
     for (int i = 15; i >= 0; --i) {
         sHash[static_cast<std::size_t>(i)] = kHex[nHash & 0xF];
         nHash >>= 4;

@@ -100,6 +100,22 @@ TEST_F(ControllersTest, ParallelReadsOfTwoImagesNeverCross) {
     }
     EXPECT_EQ(nCrossed, 0);
     EXPECT_EQ(nFailed, 0);
+
+    // An archive holds the values of its own controller.
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        std::vector<std::pair<CliProcess, fs::path>> exports;
+        for (int i = 0; i < 4; ++i) {
+            const fs::path archive = dir.Path() / ("archive-" + std::to_string(i) + ".dat");
+            exports.emplace_back(Start({"--controller", (i % 2 == 1 ? other : image).string(),
+                                        "export", archive.string(), "--yes"}),
+                                 archive);
+        }
+        for (std::size_t i = 0; i < exports.size(); ++i) {
+            ASSERT_EQ(Wait(exports[i].first).nStatus, 0);
+            EXPECT_EQ(Value(ReadBytes(exports[i].second), "$CURR_LIM[7]"), i % 2 == 1 ? "77" : "90")
+                << "round " << nRound;
+        }
+    }
 }
 
 // Two writers on one image, each from an environment of its own (and as another user where the
