@@ -15,10 +15,11 @@ struct CommandHelp {
 };
 
 constexpr std::array<CommandHelp, 13> kCommands = {{
-    {"status", "status\n  The controller (its image folder's canonical path), connection, controller\n"
-               "  and robot type, machine-data version, each interlock, the interpreters, who\n"
-               "  holds the controller's lock, a write that was cut off, and whether a save\n"
-               "  would be allowed."},
+    {"status",
+     "status\n  The controller (its image folder's canonical path), connection, controller\n"
+     "  and robot type, machine-data version, each interlock, the interpreters, who\n"
+     "  holds the controller's lock, a write that was cut off, and whether a save\n"
+     "  would be allowed."},
     {"show", "show [general|main|external|kinematics|servo FILE|all] [--long]\n"
              "  The grid contents: variable, element, key, value, unit, type, default, fixed\n"
              "  value, min, max; the descriptions with --long. Default: all."},
