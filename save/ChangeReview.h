@@ -11,7 +11,8 @@ namespace morvane {
 
 struct ReviewRow {
     std::string sKey;     // the value-map key, as the change list files it
-    std::string sFileKey; // the name of its line in $MACHINE.DAT
+    std::string sFileKey; // the name of its line in $MACHINE.DAT; NoLineInFile's text when it
+                          // has none a save could rewrite
     std::string sOld;     // as read from the file
     std::string sNew;
     std::string sUnit;

@@ -472,12 +472,13 @@ void DropUnlistedChanges() {
     g_colMadaChanges = std::move(changes);
 }
 
-void ReportNotRewritten(const std::vector<std::string>& keys) {
-    if (!keys.empty()) {
-        const std::string sMessage = Paragraphs(T("LinesNotRewritten"), KeyList(keys));
-        ErrorBox(sMessage);
-        LogOutcome("Not saved", sMessage);
+// A save writes all of its changes or none: a change whose line cannot be rewritten refuses it.
+bool RefuseChangesWithoutLine(const std::vector<std::string>& keys) {
+    if (keys.empty()) {
+        return false;
     }
+    Refuse(Paragraphs(T("LinesNotRewritten"), KeyList(keys)));
+    return true;
 }
 
 bool WriteBack(const KeyedCollection& saveList) {
@@ -487,17 +488,17 @@ bool WriteBack(const KeyedCollection& saveList) {
     const MadaKeyIndex& oldText = MachineDatIndex();
     MadaRewrite lines(oldText);
     const Rewrite rewrite = RewriteLines(saveList, lines, &progress);
+    if (RefuseChangesWithoutLine(rewrite.notRewritten)) {
+        return false;
+    }
     g_oLog().Log("Starting to save!", true);
     g_oLog().Log("Changed: Variable = new value | old value", false);
     g_oLog().LogLines(rewrite.log);
     if (rewrite.rewritten.empty()) {
         CommitSavedValues(rewrite.withoutLine);
-        if (rewrite.notRewritten.empty()) {
-            DropUnlistedChanges();
-            MsgBox(T("NothingToRewrite"), MsgButtons::OK, MsgIcon::Information);
-        }
-        ReportNotRewritten(rewrite.notRewritten);
-        return g_colMadaChanges.Empty();
+        DropUnlistedChanges();
+        MsgBox(T("NothingToRewrite"), MsgButtons::OK, MsgIcon::Information);
+        return true;
     }
     MadaKeyIndex newText(lines.Text());
     const std::string& sNew = newText.Text();
@@ -513,20 +514,16 @@ bool WriteBack(const KeyedCollection& saveList) {
     }
     g_sMachineDat = sNew;
     KeepMachineDatIndex(std::move(newText));
-    const std::set<std::string> notSaved(rewrite.notRewritten.begin(), rewrite.notRewritten.end());
     std::vector<std::string> saved;
     for (const auto& entry : saveList) {
-        if (!notSaved.contains(entry.sItem)) {
-            saved.push_back(entry.sItem);
-        }
+        saved.push_back(entry.sItem);
     }
     CommitSavedValues(saved);
     DropUnlistedChanges();
     ForgetChangeHistory();
     progress.Complete();
     MsgBox(T("ReinitVsk"), MsgButtons::OK, MsgIcon::Information);
-    ReportNotRewritten(rewrite.notRewritten);
-    return rewrite.notRewritten.empty();
+    return true;
 }
 
 // Every pending value of the save list through its definition's checks; "" when all pass.
@@ -572,6 +569,9 @@ bool SaveWithControlsLocked(bool bNoQuestion) {
     }
     if (const std::string sRefused = RefusedValues(BuildSaveList()); !sRefused.empty()) {
         return Refuse(Paragraphs(T("InvalidPendingValues"), sRefused));
+    }
+    if (RefuseChangesWithoutLine(ChangesWithoutLine())) {
+        return false;
     }
     if (!bNoQuestion && !Confirmed()) {
         return false;
@@ -648,6 +648,11 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 }
 
 } // namespace
+
+std::vector<std::string> ChangesWithoutLine() {
+    MadaRewrite lines(MachineDatIndex());
+    return RewriteLines(BuildSaveList(), lines, nullptr).notRewritten;
+}
 
 std::vector<LinePreview> PreviewSave() {
     const MadaKeyIndex& oldText = MachineDatIndex();

@@ -13,10 +13,10 @@ class MadaRewrite;
 // True when every pending change was saved. Nothing reaches the controller unless every pending
 // value passes its definition's checks, the rewritten text reads back as meant, the controller's
 // file is still the one the program read and the interlocks hold at the moment of the write; the
-// file written is read back and compared, and the old one put back on a difference. A change
-// whose line could not be rewritten stays pending and is named. bNoQuestion skips the question
-// whether to save (the program exit has asked already). The main window's controls are locked
-// for the whole call.
+// file written is read back and compared, and the old one put back on a difference. A save
+// writes all its changes or none: a change whose line cannot be rewritten refuses it, named.
+// bNoQuestion skips the question whether to save (the program exit has asked already). The main
+// window's controls are locked for the whole call.
 bool SaveMachineData(bool bNoQuestion);
 
 // Writes a backup's text back into the controller under the same guards as a save; refused while
@@ -32,6 +32,9 @@ struct LinePreview {
 };
 // The lines the save would rewrite, in file order; nothing is changed or logged.
 std::vector<LinePreview> PreviewSave();
+// The pending changes a save would write whose line in $MACHINE.DAT cannot be found or rebuilt;
+// while there is one, a save writes nothing.
+std::vector<std::string> ChangesWithoutLine();
 
 enum class LineUpdate { Rewritten, NoLine, NotRewritten };
 

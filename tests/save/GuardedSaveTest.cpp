@@ -17,6 +17,7 @@
 #include "controller/TrellComm.h"
 #include "grids/ChangeLists.h"
 #include "madata/MadaStore.h"
+#include "save/ChangeReview.h"
 #include "save/MadaSave.h"
 #include "tests/save/SaveFixture.h"
 
@@ -235,49 +236,48 @@ TEST_F(GuardedSaveTest, ValueBeyondItsLimitThatTheUserConfirmedIsSaved) {
 }
 
 // A change whose line could not be rewritten is never reported saved.
-TEST_F(GuardedSaveTest, ChangeWithoutItsLineStaysPendingAndIsNamed) {
+// A save writes all its changes or none: a change without its line in the file refuses the
+// whole save before the question, names it, and the review shows that it has no line.
+TEST_F(GuardedSaveTest, ChangeWithoutItsLineRefusesTheWholeSave) {
     StartTool();
     const std::string sWithout = WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", ";gone");
     g_sMachineDat = sWithout;
     dir.Write("controller/R1/$MACHINE.DAT", sWithout);
-    Change("$RAT_MOT_AX[9]", "{N 2,D 1}");
-    Change("$RAT_MOT_AX[8]", "{N 3,D 1}");
-    ui.Answer(MsgAnswer::Yes);
-    ui.Answer(MsgAnswer::OK);
-    ui.Answer(MsgAnswer::OK);
+    for (const bool bOthers : {true, false}) {
+        SCOPED_TRACE(bOthers ? "with other changes" : "alone");
+        g_colMadaChanges = KeyedCollection();
+        Change("$RAT_MOT_AX[9]", "{N 2,D 1}");
+        if (bOthers) {
+            Change("$RAT_MOT_AX[8]", "{N 3,D 1}");
+        }
+        ui.boxes.clear();
+        ui.Answer(MsgAnswer::OK);
 
-    EXPECT_FALSE(SaveMachineData(false));
+        EXPECT_FALSE(SaveMachineData(false));
 
-    ASSERT_EQ(ui.boxes.size(), 3U);
-    EXPECT_EQ(ui.boxes[1].sText, T("ReinitVsk"));
-    EXPECT_THAT(LastBox(), HasSubstr(T("LinesNotRewritten")));
-    EXPECT_THAT(LastBox(), HasSubstr("$RAT_MOT_AX[9]"));
-    EXPECT_THAT(LastBox(), Not(HasSubstr("$RAT_MOT_AX[8]")));
-    EXPECT_THAT(ControllerFile(), HasSubstr("$RAT_MOT_AX[8]={N 3,D 1} \r\n"));
-    ASSERT_EQ(g_colMadaChanges.Count(), 1);
-    EXPECT_EQ(g_colMadaChanges.Item("$RAT_MOT_AX[9]"), "{N 2,D 1}");
-    EXPECT_EQ(g_colMadaValues.Item("$RAT_MOT_AX[8]"), "{N 3,D 1}");
+        ASSERT_EQ(ui.boxes.size(), 1U);
+        EXPECT_THAT(LastBox(), HasSubstr(T("LinesNotRewritten")));
+        EXPECT_THAT(LastBox(), HasSubstr("$RAT_MOT_AX[9]"));
+        EXPECT_THAT(LastBox(), Not(HasSubstr("$RAT_MOT_AX[8]")));
+        EXPECT_EQ(ControllerFile(), sWithout);
+        EXPECT_THAT(Journal(), IsEmpty());
+        EXPECT_THAT(Backups(), IsEmpty());
+        EXPECT_EQ(g_colMadaChanges.Count(), bOthers ? 2 : 1);
+        EXPECT_FALSE(Has(LogLines(), "Changed: $RAT_MOT_AX[8]"));
+        EXPECT_TRUE(Has(LogLines(), "Save refused"));
+        bool bShown = false;
+        for (const ReviewRow& row : ReviewRows()) {
+            if (row.sKey == "$RAT_MOT_AX[9]") {
+                bShown = true;
+                EXPECT_EQ(row.sFileKey, T("NoLineInFile"));
+            } else {
+                EXPECT_EQ(row.sFileKey, row.sKey);
+            }
+        }
+        EXPECT_TRUE(bShown);
+    }
 }
 
-TEST_F(GuardedSaveTest, NothingToRewriteLeavesTheControllerAlone) {
-    StartTool();
-    const std::string sWithout = WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", ";gone");
-    g_sMachineDat = sWithout;
-    dir.Write("controller/R1/$MACHINE.DAT", sWithout);
-    Change("$RAT_MOT_AX[9]", "{N 2,D 1}");
-    ui.Answer(MsgAnswer::Yes);
-    ui.Answer(MsgAnswer::OK);
-
-    EXPECT_FALSE(SaveMachineData(false));
-
-    EXPECT_THAT(LastBox(), HasSubstr("$RAT_MOT_AX[9]"));
-    EXPECT_THAT(Journal(), IsEmpty());
-    EXPECT_EQ(g_colMadaChanges.Count(), 1);
-    EXPECT_THAT(Backups(), IsEmpty());
-}
-
-// A rewrite may not take another variable's value with it: the whole text is read back before
-// anything is sent.
 TEST_F(GuardedSaveTest, RewriteThatWouldLoseAnotherValueIsNotSent) {
     const std::string sShared =
         WithLine(WithLine(TestMachineDat(), "$CURR_COM_EX[6]=", ";moved"),
@@ -299,8 +299,14 @@ TEST_F(GuardedSaveTest, ChangeWhoseLineAnotherRewriteTookAwayIsNotWrittenElsewhe
     StartOn(sShared);
     Change("$RAT_MOT_AX[12]", "{N 4,D 1}");
     Change("$CURR_COM_EX[12]", "150");
+    ui.Answer(MsgAnswer::OK);
 
-    ExpectRefusedBeforeSending(sShared, "$CURR_COM_EX[12]");
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_THAT(LastBox(), HasSubstr(T("LinesNotRewritten")));
+    EXPECT_THAT(LastBox(), HasSubstr("$CURR_COM_EX[12]"));
+    EXPECT_EQ(ControllerFile(), sShared);
+    EXPECT_THAT(Journal(), IsEmpty());
     EXPECT_EQ(g_colMadaChanges.Count(), 2);
 }
 
