@@ -303,6 +303,19 @@ private:
     bool m_bExisted;
 };
 
+// The submit interpreter runs again and the write's mark is gone: the write has ended.
+bool RestartAfterWrite() {
+    const bool bRestarted = RestartSubmitInterpreter();
+    ClearWriteMark();
+    return bRestarted;
+}
+
+// A write that ends without the new text: sMessage, and when the submit interpreter does not
+// start again, that too, with the controller's cause and what to do.
+std::string EndedWith(const std::string& sMessage) {
+    return RestartAfterWrite() ? sMessage : Paragraphs(sMessage, WithCause(T("CantStartSubMit")));
+}
+
 // A write that did not land as sent: the old text goes back into the controller and is read
 // back too; the submit interpreter runs again either way. sOld is what the controller held when
 // it was compared under the lock, so nothing older than what this write replaced goes back.
@@ -314,12 +327,11 @@ void UndoWrite(const std::string& sOld, const std::string& sNew, const std::stri
     const bool bRestored = DownloadTextToController(kControllerFile, sOld) &&
                            UploadFileToText(kControllerFile, sCheck) && sCheck == sOld;
     localCopy.PutBack();
-    RestartSubmitInterpreter();
-    ClearWriteMark();
     std::string sMessage = Paragraphs(T("VerifyFailedAfterWrite"), KeyList(differing));
     if (!bRestored) {
         sMessage = Paragraphs(sMessage, T("RestoreFailed") + std::string(kCrLf) + sBackup);
     }
+    sMessage = EndedWith(sMessage);
     ErrorBox(sMessage);
     LogOutcome("Save failed", sMessage);
 }
@@ -328,13 +340,6 @@ std::string LockRefusal(const LockAttempt& attempt) {
     return (attempt.outcome == LockOutcome::Busy ? T("ControllerBusy")
                                                  : T("ControllerLockFailed")) +
            std::string(kCrLf) + attempt.sWhy;
-}
-
-// The submit interpreter runs again and the write's mark is gone: the write has ended.
-bool RestartAfterWrite() {
-    const bool bRestarted = RestartSubmitInterpreter();
-    ClearWriteMark();
-    return bRestarted;
 }
 
 // The one way into the controller, under the controller's lock from the comparison to the
@@ -388,21 +393,16 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
     case StopResult::Stopped:
         break;
     case StopResult::ProgramSelected:
-        RestartAfterWrite();
-        Refuse(Paragraphs(T("ProgramSelectedDuringSave"), T("CantSaveChanges")));
+        Refuse(EndedWith(Paragraphs(T("ProgramSelectedDuringSave"), T("CantSaveChanges"))));
         return WriteResult::NotWritten;
-    case StopResult::Failed: {
-        const std::string sMessage =
-            WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")));
-        RestartAfterWrite();
-        return fail(sMessage);
-    }
+    case StopResult::Failed:
+        return fail(
+            EndedWith(WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")))));
     }
     const LocalCopy localCopy;
     const auto abandon = [&localCopy](const std::string& sMessage) {
         localCopy.PutBack();
-        RestartAfterWrite();
-        return sMessage;
+        return EndedWith(sMessage);
     };
     if (!WriteWholeFile(LocalCopyPath(), sNew)) {
         return fail(abandon(T("ErrorOccuredTryItAgain")));
@@ -428,7 +428,9 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         return WriteResult::NotWritten;
     }
     if (!RestartAfterWrite()) {
-        MsgBox(T("CantStartSubMit"), MsgButtons::OK, MsgIcon::Information);
+        const std::string sMessage = WithCause(T("CantStartSubMit"));
+        MsgBox(sMessage, MsgButtons::OK, MsgIcon::Information);
+        LogOutcome("Saved, but", sMessage);
     }
     return WriteResult::Written;
 }

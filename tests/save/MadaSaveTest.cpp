@@ -272,6 +272,40 @@ const Failure kFailures[] = {
      // The controller's file is read back to see that the failed write left it as it was.
      {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0", kRead,
       "RUN control level /R1/SPS"}},
+    // A write that ends without the new text and cannot start the submit interpreter again says
+    // so too.
+    {"InterpretersNeitherStoppedNorRestarted",
+     "[Fault SyncSelect.3]\r\nCalls=Always\r\n[Fault SyncSelect.5]\r\nCalls=Always\r\n",
+     "#T1",
+     true,
+     MsgAnswer::Yes,
+     [](const std::string&) {
+         return std::vector<std::string>{
+             SaveQuestionText(1),
+             Paragraphs(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")),
+                        T("CantStartSubMit"))};
+     },
+     false,
+     false,
+     false,
+     false,
+     {kRead, "CANCEL mode 0"}},
+    {"DownloadFailsAndNoRestart",
+     "[Fault SyncFile.10]\r\nCalls=Always\r\n[Fault SyncSelect.5]\r\nCalls=Always\r\n",
+     "#T1",
+     true,
+     MsgAnswer::Yes,
+     [](const std::string& sLocal) {
+         return std::vector<std::string>{
+             SaveQuestionText(1),
+             Paragraphs(T("ErrorWritingFile") + "  " + sLocal, T("CantStartSubMit"))};
+     },
+     false,
+     false,
+     false,
+     false,
+     {kRead, "STOP control level", "STOP robot level", "STOP control level", "CANCEL mode 0",
+      kRead}},
     {"RestartFails",
      "[Fault SyncSelect.5]\r\nCalls=Always\r\n",
      "#T1",
@@ -326,6 +360,25 @@ TEST_P(MadaSaveFailureTest, LeavesTheStateItReports) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MadaSaveFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// A submit interpreter left stopped is in the log too, beside why nothing was written.
+TEST_F(MadaSaveTest, ASubmitInterpreterLeftStoppedIsLogged) {
+    StartTool("[Fault SyncFile.10]\r\nCalls=Always\r\n[Fault SyncSelect.5]\r\nCalls=Always\r\n"
+              "bstrCause=control level refuses\r\n");
+    Change("$RAT_MOT_AX[1]", "{N 7,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    const std::vector<std::string> lines = LogLines();
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const std::string& s) {
+        return s.find("Save failed: ") != std::string::npos;
+    });
+    ASSERT_NE(failed, lines.end());
+    EXPECT_NE(failed->find(T("CantStartSubMit")), std::string::npos) << *failed;
+    EXPECT_NE(failed->find("control level refuses"), std::string::npos) << *failed;
+}
 
 TEST_F(MadaSaveTest, RefusedPreconditionsShowTheReasonsAndChangeNothing) {
     StartTool("", "#AUT");
