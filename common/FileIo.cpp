@@ -197,12 +197,15 @@ bool ReplaceFileAtomically(std::string_view sPath, std::string_view sBytes, std:
     return true;
 }
 
-bool WriteWholeFile(std::string_view sPath, std::string_view sText) {
+bool WriteWholeFile(std::string_view sPath, std::string_view sText, std::string* psError) {
     std::string sBytes(sText);
     sBytes += "\r\n";
     std::string sError;
     if (!ReplaceFileAtomically(sPath, sBytes, &sError)) {
         MsgBox(sError, MsgButtons::OK, MsgIcon::Error, MsgAnswer::OK);
+        if (psError) {
+            *psError = sError;
+        }
         return false;
     }
     return true;

@@ -16,8 +16,8 @@ bool ReadWholeFile(std::string_view sPath, std::string& sText);
 // or empty.
 std::optional<KeyedCollection> ReadFileLines(std::string_view sPath);
 // Replaces the file by sText followed by CR LF. On failure an error box with the reason
-// through the Ui port, and False; the old file is then unchanged.
-bool WriteWholeFile(std::string_view sPath, std::string_view sText);
+// through the Ui port, the reason in *psError, and False; the old file is then unchanged.
+bool WriteWholeFile(std::string_view sPath, std::string_view sText, std::string* psError = nullptr);
 // Whether a replaced file must be on the disk when the call returns, or may stay in the page
 // cache for a while (a scratch copy that is made again whenever it is needed).
 enum class Flush { ToDisk, Later };

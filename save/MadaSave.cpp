@@ -360,7 +360,8 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
     CreateDefaultMadaFolder();
     if (!BackupMachineData(g_sMadaPath, sOld, sError, &sBackup)) {
         ErrorBox(sError);
-        Refuse(T("ErrorOccuredTryItAgain"));
+        ErrorBox(T("ErrorOccuredTryItAgain"));
+        LogOutcome("Save refused", Paragraphs(sError, T("ErrorOccuredTryItAgain")));
         return WriteResult::NotWritten;
     }
     std::string sOnController;
@@ -404,8 +405,11 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         localCopy.PutBack();
         return EndedWith(sMessage);
     };
-    if (!WriteWholeFile(LocalCopyPath(), sNew)) {
-        return fail(abandon(T("ErrorOccuredTryItAgain")));
+    if (std::string sCopyError; !WriteWholeFile(LocalCopyPath(), sNew, &sCopyError)) {
+        const std::string sMessage = abandon(T("ErrorOccuredTryItAgain"));
+        ErrorBox(sMessage);
+        LogOutcome("Save failed", Paragraphs(sCopyError, sMessage));
+        return WriteResult::NotWritten;
     }
     // The stops may have taken seconds: the interlocks count as they are at the write.
     if (!CheckPreconditions(sReasons)) {
@@ -494,8 +498,6 @@ bool WriteBack(const KeyedCollection& saveList) {
         return false;
     }
     g_oLog().Log("Starting to save!", true);
-    g_oLog().Log("Changed: Variable = new value | old value", false);
-    g_oLog().LogLines(rewrite.log);
     if (rewrite.rewritten.empty()) {
         CommitSavedValues(rewrite.withoutLine);
         DropUnlistedChanges();
@@ -504,16 +506,34 @@ bool WriteBack(const KeyedCollection& saveList) {
     }
     MadaKeyIndex newText(lines.Text());
     const std::string& sNew = newText.Text();
+    // A change is logged as made only once the controller's file has been read back holding
+    // it; a save that ends otherwise logs its reason, then what it did not write.
+    const auto notWritten = [&rewrite]() {
+        std::vector<std::string> log;
+        for (const std::string& sLine : rewrite.log) {
+            log.push_back(sLine.starts_with("Changed: ") ? "Not written: " + sLine.substr(9)
+                                                         : sLine);
+        }
+        g_oLog().LogLines(log);
+        return false;
+    };
     if (const std::vector<std::string> failed = KeysNotReadBack(oldText, newText, rewrite);
         !failed.empty()) {
         const std::string sMessage = Paragraphs(T("VerifyFailedBeforeSend"), KeyList(failed));
         ErrorBox(sMessage);
         LogOutcome("Save refused", sMessage);
-        return false;
+        return notWritten();
     }
     if (WriteVerified(sOld, sNew, rewrite.rewritten, "save") != WriteResult::Written) {
-        return false;
+        return notWritten();
     }
+    std::vector<std::string> log = {"Changed: Variable = new value | old value"};
+    log.insert(log.end(), rewrite.log.begin(), rewrite.log.end());
+    g_oLog().LogLines(log);
+    g_oLog().Log("Saved: " + std::to_string(rewrite.nLines) +
+                     (rewrite.nLines == 1 ? " line" : " lines") +
+                     " written into the controller and read back",
+                 true);
     g_sMachineDat = sNew;
     KeepMachineDatIndex(std::move(newText));
     std::vector<std::string> saved;
@@ -642,6 +662,7 @@ bool RestoreWithControlsLocked(const std::string& sText) {
     if (WriteVerified(g_sMachineDat, sText, ListedMadaKeys(), "restore") != WriteResult::Written) {
         return false;
     }
+    g_oLog().Log("Restored: the backup was written into the controller and read back", true);
     g_sMachineDat = sText;
     RereadValues();
     ForgetChangeHistory();

@@ -41,6 +41,11 @@ TEST_F(RestoreTest, TheBackupGoesBackOnlyWithYes) {
 
     const CliResult restored = Run({"restore", sBackup, "--yes"});
     ASSERT_EQ(restored.nStatus, 0) << restored.sErr;
+    const std::string sLog = ReadBytes(dir.Path() / "state" / "morvane" / "Morvan.log");
+    EXPECT_NE(sLog.find("[" + std::filesystem::canonical(image).string() +
+                        "] Restored: the backup was written into the controller and read back"),
+              std::string::npos)
+        << sLog;
     EXPECT_EQ(CurrLim7(), "90");
     EXPECT_TRUE(ChangedLines(sShipped, MachineDat()).empty());
 

@@ -65,6 +65,10 @@ protected:
         EXPECT_EQ(ui.boxes[2].sText, T("ErrorOccuredTryItAgain"));
         EXPECT_EQ(g_sMachineDat, TestMachineDat());
         EXPECT_EQ(g_colMadaChanges.Count(), 1);
+        // The log keeps the reason, not only the request to try again.
+        const std::vector<std::string> log = SaveLog();
+        ASSERT_GE(log.size(), 2U);
+        EXPECT_NE(log[1].find(sPath), std::string::npos) << log[1];
     }
 };
 
@@ -114,7 +118,8 @@ TEST_F(MadaSaveTest, SaveRewritesExactlyTheChangedLinesEverywhere) {
             "Changed: $EX_AX_ASYNC='B1100' | 'B000101'", "Changed: $JERK_MA.AX.E1=150.0 |  100.0",
             "Changed: $JERK_MA.AX.E6=650.0 |  600.0",
             "Changed: $ET1_AX={TR_A1 #E2,TR_A2 #NONE,TR_A3 #NONE} | "
-            "{TR_A1 #E1,TR_A2 #NONE,TR_A3 #NONE}"));
+            "{TR_A1 #E1,TR_A2 #NONE,TR_A3 #NONE}",
+            "Saved: 9 lines written into the controller and read back"));
 
     EXPECT_TRUE(g_colMadaChanges.Empty());
     EXPECT_EQ(g_colMadaValues.Item("$RAT_MOT_AX[8]"), "{N 2,D 1}");
@@ -195,7 +200,7 @@ TEST_F(MadaSaveTest, KeyInNoListIsNeitherWrittenNorKept) {
 
     EXPECT_TRUE(g_colMadaChanges.Empty());
     EXPECT_EQ(g_colMadaValues.Item("$NOT_LISTED"), "1");
-    EXPECT_EQ(SaveLog().size(), 3U);
+    EXPECT_EQ(SaveLog().size(), 4U);
 }
 
 // --- ways a save ends early or fails ---
@@ -361,6 +366,49 @@ TEST_P(MadaSaveFailureTest, LeavesTheStateItReports) {
 INSTANTIATE_TEST_SUITE_P(Rows, MadaSaveFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.sName); });
 
+// The log says what reached the controller: a change is logged as made only after the read-back
+// showed it; a refused or failed save logs its reason and what it did not write.
+struct Unwritten {
+    const char* pszName;
+    const char* pszFaults;
+    bool bChangedOnController;
+    const char* pszOutcome; // the start of the log line after "Starting to save!"
+};
+
+class UnwrittenSaveLogTest : public SaveTest, public ::testing::WithParamInterface<Unwritten> {};
+
+TEST_P(UnwrittenSaveLogTest, LogsTheReasonAndWhatWasNotWritten) {
+    const Unwritten& u = GetParam();
+    StartTool(u.pszFaults);
+    if (u.bChangedOnController) {
+        dir.Write("controller/R1/$MACHINE.DAT",
+                  WithLine(TestMachineDat(), "$RAT_MOT_AX[9]=", "$RAT_MOT_AX[9]={N 5,D 1}"));
+    }
+    Change("$RAT_MOT_AX[1]", "{N 7,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    const std::vector<std::string> log = SaveLog();
+    ASSERT_EQ(log.size(), 3U) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0], "Starting to save!");
+    EXPECT_TRUE(log[1].starts_with(u.pszOutcome)) << log[1];
+    EXPECT_EQ(log[2], "Not written: $RAT_MOT_AX[1]={N 7,D 1} | {N -89,D 1}");
+    for (const std::string& sLine : LogLines()) {
+        EXPECT_EQ(sLine.find("Changed: $RAT_MOT_AX"), std::string::npos) << sLine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, UnwrittenSaveLogTest,
+    ::testing::Values(Unwritten{"ChangedOnTheController", "", true, "Save refused: "},
+                      Unwritten{"WriteFailed", "[Fault SyncFile.10]\r\nCalls=Always\r\n", false,
+                                "Save failed: "},
+                      Unwritten{"ReadBackDiffers", "[Fault SyncFile.10]\r\nCorrupt=Yes\r\n", false,
+                                "Save failed: "}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
 // A submit interpreter left stopped is in the log too, beside why nothing was written.
 TEST_F(MadaSaveTest, ASubmitInterpreterLeftStoppedIsLogged) {
     StartTool("[Fault SyncFile.10]\r\nCalls=Always\r\n[Fault SyncSelect.5]\r\nCalls=Always\r\n"
@@ -454,7 +502,8 @@ TEST_F(MadaSaveTest, SaveAfterAFailedDownloadCompletes) {
     EXPECT_EQ(ui.boxes.back().sText, T("ReinitVsk"));
     EXPECT_THAT(SaveLog(),
                 ElementsAre("Starting to save!", "Changed: Variable = new value | old value",
-                            "Changed: $RAT_MOT_AX[1]={N 7,D 1} | {N -89,D 1}"));
+                            "Changed: $RAT_MOT_AX[1]={N 7,D 1} | {N -89,D 1}",
+                            "Saved: 1 line written into the controller and read back"));
     // The retry's backup would hold the same bytes as the first one.
     EXPECT_EQ(Backups().size(), 1U);
 }

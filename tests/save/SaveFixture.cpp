@@ -1,6 +1,7 @@
 #include "tests/save/SaveFixture.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "common/FileIo.h"
 #include "config/ControllerIdentity.h"
@@ -219,7 +220,11 @@ std::vector<std::string> SaveTest::SaveLog() const {
         return {};
     }
     std::vector<std::string> saved(it.base() - 1, lines.end());
-    saved.front() = "Starting to save!";
+    // Timed lines without their date and time.
+    const std::regex timed("^\\d\\d\\.\\d\\d\\.\\d{4},\\d\\d:\\d\\d:\\d\\d: ");
+    for (std::string& sLine : saved) {
+        sLine = std::regex_replace(sLine, timed, "");
+    }
     return saved;
 }
 

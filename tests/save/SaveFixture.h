@@ -43,7 +43,7 @@ protected:
     // The action and details of every journal line, time stamps left out.
     std::vector<std::string> Journal() const;
     std::vector<std::string> LogLines() const;
-    // The log's lines from the last "Starting to save!" on, time stamp left out there.
+    // The log's lines from the last "Starting to save!" on, their time stamps left out.
     std::vector<std::string> SaveLog() const;
     // The files of the backup folder, temporaries of unfinished writes left out.
     std::vector<std::filesystem::path> Backups() const;
