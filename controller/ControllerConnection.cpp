@@ -139,16 +139,24 @@ bool StopInterpreters() {
     return bControl && bRobot && bCancel;
 }
 
-StopResult StopInterpretersForWrite() {
-    const bool bControl = Trell().ControlLevelStop(3000);
-    const bool bRobot = Trell().RobotLevelStop(3000);
+StopResult StopInterpretersForWrite(std::string& sCause) {
+    sCause.clear();
+    // The cause of the first call that fails, before later calls replace it.
+    const auto keep = [&sCause](bool bDone) {
+        if (!bDone && sCause.empty()) {
+            sCause = Trell().TrellCause();
+        }
+        return bDone;
+    };
+    const bool bControl = keep(Trell().ControlLevelStop(3000));
+    const bool bRobot = keep(Trell().RobotLevelStop(3000));
     // A program the operator selected while the interpreters were being stopped is theirs: the
     // write gives way to it instead of cancelling it.
     std::string sState;
     if (!Trell().ShowVar("$PRO_STATE", sState) || sState.find("#P_FREE") == std::string::npos) {
         return StopResult::ProgramSelected;
     }
-    const bool bCancel = Trell().CancelModul(-1);
+    const bool bCancel = keep(Trell().CancelModul(-1));
     return bControl && bRobot && bCancel ? StopResult::Stopped : StopResult::Failed;
 }
 

@@ -29,8 +29,9 @@ bool StopInterpreters();
 enum class StopResult { Stopped, Failed, ProgramSelected };
 // The stop before a write: both interpreters are stopped, then the program state is read again;
 // a program selected since the interlocks were checked is left selected (ProgramSelected),
-// otherwise the selected program is cancelled as by StopInterpreters.
-StopResult StopInterpretersForWrite();
+// otherwise the selected program is cancelled as by StopInterpreters. sCause is the controller's
+// cause of the first call that failed, "" when none did or it gave none.
+StopResult StopInterpretersForWrite(std::string& sCause);
 bool RestartSubmitInterpreter();
 // sFile is a plain controller file name; it is copied into a folder of this reading alone,
 // read, and the folder removed.

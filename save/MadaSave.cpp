@@ -316,20 +316,33 @@ std::string EndedWith(const std::string& sMessage) {
     return RestartAfterWrite() ? sMessage : Paragraphs(sMessage, WithCause(T("CantStartSubMit")));
 }
 
-// A write that did not land as sent: the old text goes back into the controller and is read
-// back too; the submit interpreter runs again either way. sOld is what the controller held when
-// it was compared under the lock, so nothing older than what this write replaced goes back.
-void UndoWrite(const std::string& sOld, const std::string& sNew, const std::string& sRead,
-               const std::vector<std::string>& keys, const std::string& sBackup,
-               const LocalCopy& localCopy) {
-    const std::vector<std::string> differing = KeysDiffering(sNew, sRead, keys);
+// A write that did not land as sent, or could not be read back: the old text goes back into the
+// controller and is read back too; the submit interpreter runs again either way. sOld is what the
+// controller held when it was compared under the lock, so nothing older than what this write
+// replaced goes back. read is the text read back after the write, nullopt when none could be
+// read. The box says what the controller holds now, as far as the program can tell, and what to
+// do.
+void UndoWrite(const std::string& sOld, const std::string& sNew,
+               const std::optional<std::string>& read, const std::vector<std::string>& keys,
+               const std::string& sBackup, const LocalCopy& localCopy) {
     std::string sCheck;
     const bool bRestored = DownloadTextToController(kControllerFile, sOld) &&
                            UploadFileToText(kControllerFile, sCheck) && sCheck == sOld;
-    localCopy.PutBack();
-    std::string sMessage = Paragraphs(T("VerifyFailedAfterWrite"), KeyList(differing));
-    if (!bRestored) {
-        sMessage = Paragraphs(sMessage, T("RestoreFailed") + std::string(kCrLf) + sBackup);
+    std::string sMessage;
+    if (read) {
+        const std::string sConcerned = KeyList(KeysDiffering(sNew, *read, keys));
+        sMessage = bRestored ? Paragraphs(T("VerifyFailedAfterWrite"), sConcerned)
+                             : Paragraphs(Paragraphs(T("VerifyFailedNotRestored"), sConcerned),
+                                          T("RestoreFailed") + std::string(kCrLf) + sBackup);
+    } else {
+        sMessage = bRestored ? T("ReadBackFailedRestored")
+                             : Paragraphs(T("ReadBackFailedUnknown"),
+                                          T("RestoreFailed") + std::string(kCrLf) + sBackup);
+    }
+    // The local copy follows what the controller is known to hold: the old text once it has been
+    // read back; when nothing is known, it is not made to claim the old text either.
+    if (bRestored || read) {
+        localCopy.PutBack();
     }
     sMessage = EndedWith(sMessage);
     ErrorBox(sMessage);
@@ -390,15 +403,16 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
     SetWriteMark(sWhat);
     // From the stop on, a write that does not happen leaves the submit interpreter running again
     // and the local copy as it was.
-    switch (StopInterpretersForWrite()) {
+    std::string sStopCause;
+    switch (StopInterpretersForWrite(sStopCause)) {
     case StopResult::Stopped:
         break;
     case StopResult::ProgramSelected:
         Refuse(EndedWith(Paragraphs(T("ProgramSelectedDuringSave"), T("CantSaveChanges"))));
         return WriteResult::NotWritten;
     case StopResult::Failed:
-        return fail(
-            EndedWith(WithCause(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")))));
+        return fail(EndedWith(Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")) +
+                              (sStopCause.empty() ? "" : std::string(kCrLf) + sStopCause)));
     }
     const LocalCopy localCopy;
     const auto abandon = [&localCopy](const std::string& sMessage) {
@@ -421,14 +435,18 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
         const std::string sMessage = WithCause(T("ErrorWritingFile") + "  " + LocalCopyPath());
         // A write reported failed may still have landed, whole or in part: the controller's
         // file is read back, and anything but the old text is undone.
-        if (UploadFileToText(kControllerFile, sRead) && sRead == sOld) {
+        const bool bReadBack = UploadFileToText(kControllerFile, sRead);
+        if (bReadBack && sRead == sOld) {
             return fail(abandon(sMessage));
         }
-        UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
+        UndoWrite(sOld, sNew, bReadBack ? std::optional<std::string>(sRead) : std::nullopt, keys,
+                  sBackup, localCopy);
         return WriteResult::NotWritten;
     }
-    if (!UploadFileToText(kControllerFile, sRead) || sRead != sNew) {
-        UndoWrite(sOld, sNew, sRead, keys, sBackup, localCopy);
+    const bool bReadBack = UploadFileToText(kControllerFile, sRead);
+    if (!bReadBack || sRead != sNew) {
+        UndoWrite(sOld, sNew, bReadBack ? std::optional<std::string>(sRead) : std::nullopt, keys,
+                  sBackup, localCopy);
         return WriteResult::NotWritten;
     }
     if (!RestartAfterWrite()) {

@@ -343,9 +343,49 @@ TEST_F(GuardedSaveTest, AlteredWriteThatCannotBeUndoneNamesTheBackup) {
     EXPECT_FALSE(SaveMachineData(false));
 
     ASSERT_EQ(Backups().size(), 1U);
+    EXPECT_THAT(LastBox(), HasSubstr(T("VerifyFailedNotRestored")));
+    EXPECT_THAT(LastBox(), Not(HasSubstr(T("VerifyFailedAfterWrite"))));
     EXPECT_THAT(LastBox(), HasSubstr(T("RestoreFailed")));
     EXPECT_THAT(LastBox(), HasSubstr(Backups()[0].string()));
     EXPECT_EQ(g_colMadaChanges.Count(), 1);
+}
+
+// A write that cannot be read back is not said to differ: the old text goes back and is read
+// back, and the box says what the controller holds, or that it is not known.
+TEST_F(GuardedSaveTest, AWriteThatCannotBeReadBackIsUndoneOrSaidUnknown) {
+    struct Case {
+        const char* pszName;
+        const char* pszFaults; // copies out of the controller: 1 compare, 2 read-back, 3 undo's
+        const char* pszKey;
+        bool bOldKnown;
+    };
+    const Case cases[] = {
+        {"undone", "[Fault SyncFile.5]\r\nCall=2\r\n", "ReadBackFailedRestored", true},
+        {"unknown", "[Fault SyncFile.5]\r\nCall=2\r\n[Fault SyncFile.5]\r\nCall=3\r\n",
+         "ReadBackFailedUnknown", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        StartTool(c.pszFaults);
+        Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+        ui.boxes.clear();
+        ui.Answer(MsgAnswer::Yes);
+        ui.Answer(MsgAnswer::OK);
+
+        EXPECT_FALSE(SaveMachineData(false));
+
+        EXPECT_THAT(LastBox(), HasSubstr(T(c.pszKey)));
+        EXPECT_THAT(LastBox(), Not(HasSubstr(T("VerifyFailedAfterWrite"))));
+        EXPECT_EQ(Has({LastBox()}, T("RestoreFailed")), !c.bOldKnown);
+        EXPECT_EQ(ControllerFile(), TestMachineDat()) << "the old text went back either way";
+        EXPECT_EQ(std::filesystem::exists(LocalCopyPath()), !c.bOldKnown);
+        EXPECT_EQ(g_colMadaChanges.Count(), 1);
+        EXPECT_THAT(Journal().back(), HasSubstr("RUN control level"));
+        DisconnectController();
+        std::filesystem::remove(image / "journal.log");
+        std::filesystem::remove(LocalCopyPath());
+        g_colMadaChanges = KeyedCollection();
+    }
 }
 
 TEST_F(GuardedSaveTest, RetriedSavesAddNoBackupIdenticalToTheNewest) {

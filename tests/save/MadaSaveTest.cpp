@@ -409,6 +409,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Save failed: "}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
+// The controller's cause of a failed stop is kept, though the calls after it succeed.
+TEST_F(MadaSaveTest, TheCauseOfAFailedStopOutlivesTheCallsAfterIt) {
+    StartTool("[Fault SyncSelect.3]\r\nCall=1\r\nbstrCause=control level refuses\r\n");
+    Change("$RAT_MOT_AX[1]", "{N 7,D 1}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_FALSE(SaveMachineData(false));
+
+    EXPECT_EQ(ui.boxes.back().sText, Paragraphs(T("CantCancelSubMit"), T("CantSaveChangesvb")) +
+                                         "\r\ncontrol level refuses");
+    const std::vector<std::string> log = SaveLog();
+    ASSERT_GE(log.size(), 2U);
+    EXPECT_NE(log[1].find("control level refuses"), std::string::npos) << log[1];
+}
+
 // A submit interpreter left stopped is in the log too, beside why nothing was written.
 TEST_F(MadaSaveTest, ASubmitInterpreterLeftStoppedIsLogged) {
     StartTool("[Fault SyncFile.10]\r\nCalls=Always\r\n[Fault SyncSelect.5]\r\nCalls=Always\r\n"
