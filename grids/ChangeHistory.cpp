@@ -1,5 +1,6 @@
 #include "grids/ChangeHistory.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct History {
     int nOpenSteps = 0;
     ChangeOrigin origin = ChangeOrigin::Edit;
     std::map<std::string, ChangeOrigin> origins; // by key in upper case
+    // The values an edit brought along (motor data, defaults of inactive axes), by key in upper
+    // case: the keys, in upper case, of the edits of their step.
+    std::map<std::string, std::vector<std::string>> leads;
 };
 
 History& TheHistory() {
@@ -46,10 +50,48 @@ void Apply(const std::string& sKey, const std::optional<std::string>& value, Cha
     }
 }
 
+bool IsFollowUp(ChangeOrigin origin) {
+    return origin == ChangeOrigin::MotorSelection || origin == ChangeOrigin::InactiveAxisDefault;
+}
+
+// A value an edit brought along belongs to the edits of its step.
+void NoteLeads(const Step& step) {
+    std::vector<std::string> leads;
+    for (const KeyChange& change : step) {
+        if (change.after && change.originAfter == ChangeOrigin::Edit) {
+            leads.push_back(UCase(change.sKey));
+        }
+    }
+    if (leads.empty()) {
+        return;
+    }
+    for (const KeyChange& change : step) {
+        if (change.after && IsFollowUp(change.originAfter)) {
+            TheHistory().leads[UCase(change.sKey)] = leads;
+        }
+    }
+}
+
 void CloseStep(Step step) {
     if (!step.empty()) {
+        NoteLeads(step);
         TheHistory().undo.push_back(std::move(step));
     }
+}
+
+// The pending values sKey's edit brought along and nobody has changed since.
+std::vector<std::pair<std::string, std::string>> FollowUpsOf(std::string_view sKey) {
+    const History& h = TheHistory();
+    const std::string sLead = UCase(sKey);
+    std::vector<std::pair<std::string, std::string>> followUps;
+    for (const auto& entry : g_colMadaChanges) {
+        const auto found = h.leads.find(UCase(entry.sKey));
+        if (found != h.leads.end() && IsFollowUp(OriginOf(entry.sKey)) &&
+            std::find(found->second.begin(), found->second.end(), sLead) != found->second.end()) {
+            followUps.emplace_back(entry.sKey, entry.sItem);
+        }
+    }
+    return followUps;
 }
 
 } // namespace
@@ -72,6 +114,13 @@ ChangeStep::~ChangeStep() {
 void RecordChange(std::string_view sKey, const std::optional<std::string>& before,
                   const std::optional<std::string>& after) {
     History& h = TheHistory();
+    // An edit that is no longer pending takes the values it brought along with it, in one step.
+    const std::vector<std::pair<std::string, std::string>> followUps =
+        after ? std::vector<std::pair<std::string, std::string>>() : FollowUpsOf(sKey);
+    std::optional<ChangeStep> group;
+    if (!followUps.empty()) {
+        group.emplace(h.origin);
+    }
     const ChangeOrigin originBefore = OriginOf(sKey);
     KeyChange change{std::string(sKey), before, after, originBefore, h.origin};
     if (after) {
@@ -84,6 +133,10 @@ void RecordChange(std::string_view sKey, const std::optional<std::string>& befor
         h.open.push_back(std::move(change));
     } else {
         CloseStep({std::move(change)});
+    }
+    for (const auto& [sFollowUp, sValue] : followUps) {
+        g_colMadaChanges.RemoveIfPresent(sFollowUp);
+        RecordChange(sFollowUp, sValue, std::nullopt);
     }
 }
 
@@ -158,10 +211,15 @@ void ForgetChangeHistory() {
     h.undo.clear();
     h.redo.clear();
     std::map<std::string, ChangeOrigin> pending;
+    std::map<std::string, std::vector<std::string>> leads;
     for (const auto& entry : g_colMadaChanges) {
         pending[UCase(entry.sKey)] = OriginOf(entry.sKey);
+        if (const auto found = h.leads.find(UCase(entry.sKey)); found != h.leads.end()) {
+            leads.insert(*found);
+        }
     }
     h.origins = std::move(pending);
+    h.leads = std::move(leads);
 }
 
 } // namespace morvane

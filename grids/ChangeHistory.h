@@ -25,6 +25,8 @@ private:
 };
 
 // Called by the change list for every change of a key's pending value (nullopt: none pending).
+// An edit that is no longer pending (withdrawn, or set back to the value read) takes along the
+// values it brought along that are still as it left them, in the same step.
 void RecordChange(std::string_view sKey, const std::optional<std::string>& before,
                   const std::optional<std::string>& after);
 // The origin of a pending change; Edit for a key without a recorded origin.
@@ -38,7 +40,8 @@ bool CanRedoChange();
 // last. False when there is none.
 bool UndoChange();
 bool RedoChange();
-// Withdraws the pending change of the key, as a step of its own that can be undone.
+// Withdraws the pending change of the key, with the values its edit brought along, as a step of
+// its own that can be undone.
 void WithdrawChange(std::string_view sKey);
 // After a save: nothing before it can be undone; origins stay for the changes still pending.
 void ForgetChangeHistory();

@@ -395,6 +395,52 @@ TEST_F(EditingEndToEndTest, PendingCellsAreMarkedUndoneRedoneAndClearedBySaving)
     EXPECT_TRUE(g_colMadaChanges.Empty());
 }
 
+// A change and the values it brought along are one step: withdrawing the lower axis count in the
+// review withdraws the defaults of the axis it made inactive, and withdrawing a motor withdraws
+// that motor's values; the save then has nothing to write.
+TEST_F(EditingEndToEndTest, WithdrawingAChangeInTheReviewWithdrawsWhatItBroughtAlong) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(FocusedGrid(), W().GenAxData);
+    boxAnswers.Press(QMessageBox::Yes); // fewer axes?
+    ChooseInCell("$NUM_AX", 1, "5");
+    EXPECT_EQ(Pending("$NUM_AX"), "5");
+    EXPECT_EQ(Pending("$AXIS_DIR[6]"), "1");
+    ASSERT_GT(g_colMadaChanges.Count(), 2);
+
+    ToTab(2);
+    boxAnswers.Press(QMessageBox::Yes); // this motor?
+    ChooseInCell("MOTORTYPE", 1, "MG_20, 3.2 Nm, 6000 rpm");
+    EXPECT_EQ(Pending("$SERVOFILE[7]"), "\"MG_20\"");
+
+    std::vector<int> rowsShown;
+    WhenModalShown<ReviewView>([&](ReviewView& view) {
+        // Delete on the first row of each edit: $NUM_AX first, MOTORTYPE[7] last.
+        for (const char* pszKey : {"$NUM_AX", "MOTORTYPE[7]"}) {
+            rowsShown.push_back(view.Rows()->rowCount());
+            for (int r = 0; r < view.Rows()->rowCount(); ++r) {
+                if (FromQt(view.Rows()->item(r, 0)->data(Qt::UserRole).toString()) == pszKey) {
+                    view.Rows()->setCurrentCell(r, 0);
+                }
+            }
+            QTest::keyClick(view.Rows(), Qt::Key_Delete);
+        }
+        rowsShown.push_back(view.Rows()->rowCount());
+        QTest::keyClick(&view, Qt::Key_Escape);
+    });
+    Key(Qt::Key_F3);
+
+    ASSERT_EQ(rowsShown.size(), 3u);
+    EXPECT_EQ(rowsShown.back(), 0);
+    EXPECT_TRUE(g_colMadaChanges.Empty()) << g_colMadaChanges.Count();
+    EXPECT_EQ(Pending("$AXIS_DIR[6]"), "<none>");
+    EXPECT_EQ(Pending("$SERVOFILE[7]"), "<none>");
+
+    boxAnswers.Press(QMessageBox::Ok);
+    Key(Qt::Key_F7);
+    EXPECT_EQ(boxAnswers.texts.back(), Shown(T("NothingChanged")));
+    EXPECT_EQ(ReadBytes(ControllerMada()), ReadBytes(Original()));
+}
+
 // The review with the pendant's keys alone: the list, the lines, moving, withdrawing, closing;
 // the save afterwards writes exactly the lines the review showed last.
 TEST_F(EditingEndToEndTest, ReviewWithThePendantKeysWithdrawsAndTheSaveWritesWhatItShows) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "config/LanguageText.h"
 #include "grids/CellEditor.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "grids/CurrentVariable.h"
 #include "grids/ValueValidation.h"
@@ -268,6 +270,30 @@ TEST_F(AxisCountTest, LoweringTheMainAxisCountResetsTheRemovedAxes) {
                                    {"$RAT_MOT_AX[6]", "\"DEFAULT\""},
                                    {"$NUM_AX", "4"}}));
     EXPECT_EQ(port.CellText(GridId::GenAxData, 1, 1), "4");
+}
+
+// The defaults a lower count brought along go with it when it is withdrawn, as one step; a
+// default the user has changed since is the user's own and stays.
+TEST_F(AxisCountTest, WithdrawingTheLowerCountWithdrawsTheDefaultsItBrought) {
+    ui.Answer(MsgAnswer::Yes);
+    ChooseCount("$NUM_AX", "6", "5");
+    const Changes_ lowered = {
+        {"$AXIS_TYPE[6]", "1"}, {"$RAT_MOT_AX[6]", "\"DEFAULT\""}, {"$NUM_AX", "5"}};
+    ASSERT_EQ(Changes(), lowered);
+
+    WithdrawChange("$NUM_AX");
+    EXPECT_EQ(Changes(), Changes_{});
+    ASSERT_TRUE(UndoChange());
+    Changes_ undone = Changes();
+    std::sort(undone.begin(), undone.end());
+    Changes_ sorted = lowered;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(undone, sorted);
+
+    std::string sUsers = "2";
+    PutMadaChange("$AXIS_TYPE[6]", sUsers);
+    WithdrawChange("$NUM_AX");
+    EXPECT_EQ(Changes(), (Changes_{{"$AXIS_TYPE[6]", "2"}}));
 }
 
 TEST_F(AxisCountTest, LoweringTheExternalAxisCountResetsTheirElements) {
