@@ -55,6 +55,12 @@ int RunSet(CommandContext& context) {
             ++nRefused;
             continue;
         }
+        // The editor took something other than what was entered (a fixed value, for one) and
+        // said why: the entry as given was not taken.
+        if (context.ui.ErrorShown()) {
+            PrintMessage("refused: " + sEntry + ": the editor did not take the value as given");
+            ++nRefused;
+        }
         CreditChanges(before, sKey, sEntry, origins);
     }
     return FinishChanges(context, origins, nRefused);

@@ -40,8 +40,12 @@ int RunStatus(CommandContext& context) {
     const std::string sHolder = ControllerLockHolder();
     const std::string sCutOff = CutOffWrite();
     const bool bExpert = holds("UserGroupExpertNotSelected");
-    const bool bMode = holds("ModeSelectorSwitchNotT1T2");
-    const bool bProgram = holds("ProgramNotCanceled");
+    // A variable the controller does not answer proves nothing: that interlock is not met.
+    const bool bMode = holds("ModeSelectorSwitchNotT1T2") && holds("ModeSelectorNotRead");
+    const bool bProgram = holds("ProgramNotCanceled") && holds("ProgramStateNotRead");
+    // An unreadable user group passes the check, as the operator interface may not keep one;
+    // status says that it was not read.
+    const bool bGroupRead = ReadUserGroup().has_value();
     const bool bJson = context.options.bJson;
     std::vector<Field> fields = {
         {"controller", ControllerIdentity()},
@@ -49,7 +53,9 @@ int RunStatus(CommandContext& context) {
         {"control_type", g_sControlType},
         {"robot_type", ReadValue("$TRAFONAME[]")},
         {"mada_version", ReadValue("$V_R1MADA[]")},
-        {"user_group", bExpert ? "expert" : "below expert"},
+        {"user_group", !bGroupRead ? "not read"
+                       : bExpert   ? "expert"
+                                   : "below expert"},
         Flag("user_group_ok", bExpert),
         {"mode", ControllerVariable("$MODE_OP")},
         Flag("mode_ok", bMode),

@@ -90,23 +90,28 @@ void DisconnectController() {
     }
 }
 
+std::optional<double> ReadUserGroup() {
+    RegistryValue vGroup;
+    if (!ReadRegistryValue(RegistryHive::HKEY_CURRENT_USER, kUserModeKey, "ActUserMode", vGroup)) {
+        return std::nullopt;
+    }
+    if (const std::string* p = std::get_if<std::string>(&vGroup)) {
+        // A number beyond a double's range is no user group.
+        const double d = Val(*p);
+        return std::isfinite(d) ? d : 0;
+    }
+    if (const std::uint32_t* n = std::get_if<std::uint32_t>(&vGroup)) {
+        return *n;
+    }
+    return 0;
+}
+
 bool CheckPreconditions(std::string& sReasons) {
     sReasons.clear();
     bool bOk = true;
-    RegistryValue vGroup;
-    if (ReadRegistryValue(RegistryHive::HKEY_CURRENT_USER, kUserModeKey, "ActUserMode", vGroup)) {
-        double dGroup = 0;
-        if (const std::string* p = std::get_if<std::string>(&vGroup)) {
-            // A number beyond a double's range is no user group.
-            const double d = Val(*p);
-            dGroup = std::isfinite(d) ? d : 0;
-        } else if (const std::uint32_t* n = std::get_if<std::uint32_t>(&vGroup)) {
-            dGroup = *n;
-        }
-        if (dGroup < kExpertGroup) {
-            AddReason(sReasons, "UserGroupExpertNotSelected");
-            bOk = false;
-        }
+    if (const std::optional<double> group = ReadUserGroup(); group && *group < kExpertGroup) {
+        AddReason(sReasons, "UserGroupExpertNotSelected");
+        bOk = false;
     }
     // A controller variable that cannot be read proves nothing: the interlock counts as not met.
     std::string sText;

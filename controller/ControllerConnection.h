@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ void SetPendantDeactivation(std::function<void()> deactivate);
 // parent whose hooks do nothing.
 bool ConnectController(void* oParent = nullptr);
 void DisconnectController();
+// The user group the operator interface keeps (20 is the expert group), nullopt when it cannot
+// be read.
+std::optional<double> ReadUserGroup();
 // True when the expert group is active, the mode is T1 or T2 and no program is selected;
 // otherwise sReasons holds the text listing what failed.
 bool CheckPreconditions(std::string& sReasons);

@@ -52,6 +52,30 @@ TEST_F(ReadTest, StatusShowsWhichInterlockBlocksASave) {
     EXPECT_TRUE(std::regex_search(text.sOut, std::regex("\nmode_ok: +no\n"))) << text.sOut;
 }
 
+// What the controller does not answer is said so: an unreadable mode or program state is no
+// interlock met, and a user group that was not read is not called expert.
+TEST_F(ReadTest, StatusSaysWhatItCouldNotRead) {
+    std::string sIni = ReadBytes(image / "controller.ini");
+    for (const char* pszLine : {"$MODE_OP=#T1\n", "$PRO_STATE=#P_FREE\n"}) {
+        const std::size_t nAt = sIni.find(pszLine);
+        ASSERT_NE(nAt, std::string::npos) << pszLine;
+        sIni.erase(nAt, std::string(pszLine).size());
+    }
+    std::ofstream(image / "controller.ini", std::ios::binary) << sIni;
+    std::filesystem::remove(image / "HKEY_CURRENT_USER.reg");
+
+    const CliResult result = Run({"status", "--json"});
+    ASSERT_EQ(result.nStatus, 0) << result.sErr;
+    const JsonValue status = Json(result);
+    EXPECT_EQ(status["mode"].sText, "(unreadable)");
+    EXPECT_FALSE(status["mode_ok"].bValue);
+    EXPECT_EQ(status["program_state"].sText, "(unreadable)");
+    EXPECT_FALSE(status["program_state_ok"].bValue);
+    EXPECT_EQ(status["user_group"].sText, "not read");
+    EXPECT_TRUE(status["user_group_ok"].bValue);
+    EXPECT_FALSE(status["save_allowed"].bValue);
+}
+
 TEST_F(ReadTest, ShowListsTheActiveAxesWithTheirDefinitions) {
     const CliResult result = Run({"show", "external", "--json"});
     ASSERT_EQ(result.nStatus, 0) << result.sErr;

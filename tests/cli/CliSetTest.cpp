@@ -215,6 +215,16 @@ TEST_F(SetTest, AnInterlockThatDoesNotHoldRefusesTheSave) {
     EXPECT_FALSE(std::filesystem::exists(mada / "backup"));
 }
 
+// A variable with a fixed value keeps it: the entry is refused, with the editor's reason, and
+// the command fails.
+TEST_F(SetTest, AFixedValueIsNotTakenAndTheCommandFails) {
+    const std::string sBefore = MachineDat();
+    const CliResult result = Run({"set", "$AXIS_RESO[7]=2048", "--save", "--yes"});
+    EXPECT_EQ(result.nStatus, 1) << result.sErr;
+    EXPECT_TRUE(Contains(result.sErr, "refused: $AXIS_RESO[7]=2048")) << result.sErr;
+    EXPECT_EQ(MachineDat(), sBefore);
+}
+
 // The window holds its controller for its run: a save from the command line is busy (status 4)
 // and names the holder, until the window lets go.
 TEST_F(SetTest, TheWindowsLockOfTheControllerMakesTheSaveBusy) {
