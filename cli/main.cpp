@@ -111,6 +111,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.push_back(Utf8ToCp1252(argv[i]));
+        // The controller's files and the tool's texts hold Windows-1252: a character outside it
+        // would arrive as another one, in a value or in a file's name.
+        if (Cp1252ToUtf8(args.back()) != argv[i]) {
+            std::fprintf(stderr,
+                         "morvane-cli: error: %s holds characters outside Windows-1252, which the "
+                         "machine data and the file names of this tool cannot hold; nothing was "
+                         "done\n",
+                         argv[i]);
+            return kExitUsage;
+        }
     }
     CliOptions options;
     std::string sError;

@@ -11,6 +11,8 @@
 namespace morvane::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 using SetTest = CliTest;
 
 bool Contains(const std::string& sText, const std::string& sPart) {
@@ -223,6 +225,32 @@ TEST_F(SetTest, AFixedValueIsNotTakenAndTheCommandFails) {
     EXPECT_EQ(result.nStatus, 1) << result.sErr;
     EXPECT_TRUE(Contains(result.sErr, "refused: $AXIS_RESO[7]=2048")) << result.sErr;
     EXPECT_EQ(MachineDat(), sBefore);
+}
+
+// Text the controller's files cannot hold is refused, never turned into other characters: in a
+// value and in a file's name alike.
+TEST_F(SetTest, TextOutsideWindows1252IsRefusedNotAltered) {
+    const std::string sBefore = MachineDat();
+    const fs::path japan = dir.Path() / "\xE6\x97\xA5\xE6\x9C\xAC.dat";
+    const fs::path china = dir.Path() / "\xE4\xB8\xAD\xE5\x9B\xBD.dat";
+    ASSERT_EQ(Run({"export", japan.string(), "--yes"}).nStatus, 2);
+    EXPECT_FALSE(fs::exists(japan));
+    const std::vector<std::vector<std::string>> refused = {
+        {"set",
+         "$ET1_NAME[]=\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         "--save", "--yes"},
+        {"export", china.string(), "--yes"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.nStatus, 2) << args[1];
+        EXPECT_TRUE(Contains(result.sErr, "outside Windows-1252")) << result.sErr;
+    }
+    EXPECT_EQ(MachineDat(), sBefore);
+    EXPECT_FALSE(fs::exists(china));
+    // What Windows-1252 holds passes: an umlaut in a name.
+    EXPECT_EQ(Run({"set", "$ET1_NAME[]=B\xC3\xBChne", "--yes"}).nStatus, 0);
 }
 
 // The window holds its controller for its run: a save from the command line is busy (status 4)
