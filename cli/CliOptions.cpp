@@ -27,9 +27,10 @@ constexpr std::array<CommandHelp, 13> kCommands = {{
             "  $JERK_MA.AX.E1, $EX_AX_NUM, $EX_KIN.ET1, $ET1_TA1BN.X."},
     {"check", "check\n  Every listed value of the controller's file checked against its\n"
               "  definition; exit status 1 when any fails."},
-    {"set", "set KEY=VALUE... [--yes] [--save [--wait SECONDS]]\n"
+    {"set", "set KEY=VALUE... [--yes] [--beyond-limits] [--save [--wait SECONDS]]\n"
             "  Each value through the editor's checks, in order; --yes answers its questions\n"
-            "  Yes; --save writes the changes to the controller with every guard of SAVE.\n"
+            "  Yes, but whether to keep a value beyond its limit, which --beyond-limits\n"
+            "  answers; --save writes the changes to the controller with every guard of SAVE.\n"
             "  A ratio is given as {N 10,D 157} or 10/157. --wait: how long to wait while\n"
             "  another program holds the controller (exit status 4 when it still does)."},
     {"diff", "diff ARCHIVE\n  What importing the archive would change, and what would be refused."},
@@ -73,9 +74,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
         {"--drive", &options.sDrive},
         {"--wait", &sWait},
     }};
-    const std::array<std::pair<const char*, bool*>, 7> flags = {{
+    const std::array<std::pair<const char*, bool*>, 8> flags = {{
         {"--json", &options.bJson},
         {"--yes", &options.bYes},
+        {"--beyond-limits", &options.bBeyondLimits},
         {"--save", &options.bSave},
         {"--long", &options.bLong},
         {"--help", &options.bHelp},

@@ -27,6 +27,7 @@ struct CliOptions {
     double dWaitSeconds = 0; // --wait SECONDS: how long a write waits for the controller's lock
     bool bJson = false;
     bool bYes = false;
+    bool bBeyondLimits = false; // --beyond-limits: keep a value beyond its variable's limits
     bool bSave = false;
     bool bLong = false;
     bool bHelp = false;

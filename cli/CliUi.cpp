@@ -10,6 +10,7 @@
 
 #include "cli/CliOptions.h"
 #include "common/CodePage.h"
+#include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
 
 namespace morvane {
@@ -33,7 +34,8 @@ const char* IconPrefix(MsgIcon icon) {
 
 } // namespace
 
-CliUi::CliUi(bool bYes) : m_bYes(bYes), m_bTerminal(::isatty(STDERR_FILENO) == 1) {}
+CliUi::CliUi(bool bYes, bool bBeyondLimits)
+    : m_bYes(bYes), m_bBeyondLimits(bBeyondLimits), m_bTerminal(::isatty(STDERR_FILENO) == 1) {}
 
 void CliUi::ResetCounters() {
     m_bQuestionRefused = false;
@@ -50,11 +52,25 @@ MsgAnswer CliUi::MsgBox(const std::string& sText, MsgButtons buttons, MsgIcon ic
         PrintMessage(IconPrefix(icon) + sText);
         return MsgAnswer::OK;
     }
+    // Keeping a value beyond its limit is a decision of its own, never taken by a --yes meant for
+    // the other questions; the editor's limit questions are known by their texts.
+    if (sText == T("DoYouWantTheBigVal") || sText == T("DoYouWantTheSmallVal")) {
+        if (m_bBeyondLimits) {
+            PrintMessage(IconPrefix(MsgIcon::Question) + sText + "\n-> yes (--beyond-limits)");
+            return MsgAnswer::Yes;
+        }
+        m_bQuestionRefused = true;
+        m_sRefusedOption = "--beyond-limits";
+        PrintMessage(IconPrefix(MsgIcon::Question) + sText +
+                     "\n-> no: --beyond-limits keeps a value beyond its limit");
+        return MsgAnswer::No;
+    }
     if (m_bYes) {
         PrintMessage(IconPrefix(MsgIcon::Question) + sText + "\n-> yes (--yes)");
         return MsgAnswer::Yes;
     }
     m_bQuestionRefused = true;
+    m_sRefusedOption = "--yes";
     PrintMessage(IconPrefix(MsgIcon::Question) + sText + "\n-> no: --yes answers yes");
     return MsgAnswer::No;
 }

@@ -10,14 +10,18 @@ namespace morvane {
 
 class CliUi : public UiPort {
 public:
-    // bYes answers every question Yes; otherwise No, and the question counts as refused.
-    explicit CliUi(bool bYes);
+    // bYes answers every question Yes but whether to keep a value beyond its limit, which only
+    // bBeyondLimits answers Yes; a question not answered Yes is answered No and counts as
+    // refused.
+    CliUi(bool bYes, bool bBeyondLimits);
 
     // The path the next file dialog returns; the one after it returns "" (cancelled), so a
     // refused overwrite ends instead of asking again.
     void SetNextFile(std::string sPath) { m_sNextFile = std::move(sPath); }
-    // A question was answered No because --yes was missing.
+    // A question was answered No because --yes (or --beyond-limits) was missing.
     bool QuestionRefused() const { return m_bQuestionRefused; }
+    // The option that would have answered the last refused question Yes.
+    const std::string& RefusedQuestionOption() const { return m_sRefusedOption; }
     // An error box was shown.
     bool ErrorShown() const { return m_bErrorShown; }
     void ResetCounters();
@@ -35,7 +39,9 @@ public:
 
 private:
     bool m_bYes;
+    bool m_bBeyondLimits;
     bool m_bQuestionRefused = false;
+    std::string m_sRefusedOption;
     bool m_bErrorShown = false;
     bool m_bProgressDrawn = false;
     bool m_bTerminal;

@@ -50,7 +50,8 @@ int RunSet(CommandContext& context) {
         if (!EnterValue(context.grids, sKey, sEntry.substr(nEquals + 1), sReason)) {
             PrintMessage("refused: " + sEntry + ": " + sReason);
             if (context.ui.QuestionRefused()) {
-                PrintMessage("the question was not answered Yes; --yes answers it");
+                PrintMessage("the question was not answered Yes; " +
+                             context.ui.RefusedQuestionOption() + " answers it");
             }
             ++nRefused;
             continue;

@@ -81,7 +81,7 @@ int Usage(const std::string& sError) {
 }
 
 int RunCommand(const CliOptions& options, const NamedCommand& command) {
-    CliUi ui(options.bYes);
+    CliUi ui(options.bYes, options.bBeyondLimits);
     SetUi(&ui);
     SetExitProgram([](bool) { Ui().EndProgram(); });
     HeadlessGrids grids;

@@ -126,8 +126,8 @@ TEST_F(SetTest, YesAnswersTheEditorsQuestionsAndItsFollowUpsAreCredited) {
                                    "$MOT_RPM_NOM[8]: 6000.0 -> 3000.0 (follow-up of $EX_AX_NUM=1)",
                                }));
 
-    const CliResult motor =
-        Run({"set", "MOTORTYPE[8]=mg_45", "$CURR_LIM[7]=150", "--yes", "--json"});
+    const CliResult motor = Run(
+        {"set", "MOTORTYPE[8]=mg_45", "$CURR_LIM[7]=150", "--yes", "--beyond-limits", "--json"});
     ASSERT_EQ(motor.nStatus, 0) << motor.sErr;
     EXPECT_TRUE(Contains(motor.sErr, "Do you want to select this motor?")) << motor.sErr;
     EXPECT_TRUE(Contains(motor.sErr, "-> yes (--yes)"));
@@ -215,6 +215,36 @@ TEST_F(SetTest, AnInterlockThatDoesNotHoldRefusesTheSave) {
     EXPECT_TRUE(Contains(result.sErr, "The user group \"Expert\" is not active.")) << result.sErr;
     EXPECT_EQ(MachineDat(), sBefore);
     EXPECT_FALSE(std::filesystem::exists(mada / "backup"));
+}
+
+// Confirming the save does not keep a value beyond its limit: that takes --beyond-limits, which
+// answers nothing else.
+TEST_F(SetTest, OnlyBeyondLimitsKeepsAValueBeyondItsLimit) {
+    struct Case {
+        std::vector<std::string> options;
+        int nStatus;
+        const char* pszSaid;
+    };
+    const Case cases[] = {
+        {{"--yes"}, 1, "-> no: --beyond-limits keeps a value beyond its limit"},
+        {{"--beyond-limits"}, 0, "-> yes (--beyond-limits)"},
+    };
+    for (const char* pszEntry : {"$CURR_LIM[7]=150", "$CURR_LIM[7]=5"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"set", pszEntry};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const CliResult result = Run(args);
+            EXPECT_EQ(result.nStatus, c.nStatus) << pszEntry << " " << c.options[0];
+            EXPECT_TRUE(Contains(result.sErr, c.pszSaid)) << result.sErr;
+        }
+    }
+    const std::string sBefore = MachineDat();
+    EXPECT_EQ(Run({"set", "$CURR_LIM[7]=150", "--yes", "--save"}).nStatus, 1);
+    EXPECT_EQ(MachineDat(), sBefore);
+    // --beyond-limits alone answers no other question.
+    const CliResult motor = Run({"set", "MOTORTYPE[8]=mg_45", "--beyond-limits"});
+    EXPECT_EQ(motor.nStatus, 1);
+    EXPECT_TRUE(Contains(motor.sErr, "-> no: --yes answers yes")) << motor.sErr;
 }
 
 // A variable with a fixed value keeps it: the entry is refused, with the editor's reason, and
