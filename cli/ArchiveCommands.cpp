@@ -51,12 +51,13 @@ int RunDiff(CommandContext& context) {
     }
     // Key by key what an import would change, and the values it would refuse.
     Records records;
-    records.fields = {"key", "current", "archive", "refused"};
+    records.fields = {"key", "current", "archive", "refused", "beyond_limit"};
     bool bRefused = false;
     for (const ArchiveChange& change : changes) {
         const std::string sCurrent = GetMadaValue(change.sKey);
         if (change.sValue != sCurrent) {
-            records.rows.push_back({change.sKey, sCurrent, change.sValue, change.sRefusal});
+            records.rows.push_back(
+                {change.sKey, sCurrent, change.sValue, change.sRefusal, change.sBeyondLimit});
             bRefused = bRefused || !change.sRefusal.empty();
         }
     }

@@ -35,8 +35,9 @@ constexpr std::array<CommandHelp, 13> kCommands = {{
             "  another program holds the controller (exit status 4 when it still does)."},
     {"diff", "diff ARCHIVE\n  What importing the archive would change, and what would be refused."},
     {"export", "export FILE [--yes]\n  Writes the external-axis archive; --yes overwrites."},
-    {"import", "import FILE [--yes] [--save [--wait SECONDS]]\n"
-               "  Takes the archive's values as changes."},
+    {"import", "import FILE [--yes] [--beyond-limits] [--save [--wait SECONDS]]\n"
+               "  Takes the archive's values as changes; a value beyond its limit only with\n"
+               "  --beyond-limits."},
     {"servo", "servo show FILE | servo check FILE |\n"
               "servo calc --motor TYPE --drive TYPE NAME=VALUE... [-o FILE] [--yes]\n"
               "  Servo files of the external-axis drives; calc takes the inputs of the servo\n"

@@ -10,6 +10,7 @@
 
 #include "cli/CliOptions.h"
 #include "common/CodePage.h"
+#include "common/TextFunctions.h"
 #include "config/LanguageText.h"
 #include "controller/ControllerConnection.h"
 
@@ -54,7 +55,11 @@ MsgAnswer CliUi::MsgBox(const std::string& sText, MsgButtons buttons, MsgIcon ic
     }
     // Keeping a value beyond its limit is a decision of its own, never taken by a --yes meant for
     // the other questions; the editor's limit questions are known by their texts.
-    if (sText == T("DoYouWantTheBigVal") || sText == T("DoYouWantTheSmallVal")) {
+    const auto asksLimit = [&sText](std::string_view sKey) {
+        const std::string sQuestion = T(sKey);
+        return sText == sQuestion || sText.ends_with(std::string(kCrLf) + sQuestion);
+    };
+    if (asksLimit("DoYouWantTheBigVal") || asksLimit("DoYouWantTheSmallVal")) {
         if (m_bBeyondLimits) {
             PrintMessage(IconPrefix(MsgIcon::Question) + sText + "\n-> yes (--beyond-limits)");
             return MsgAnswer::Yes;

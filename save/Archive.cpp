@@ -237,6 +237,20 @@ bool Import() {
         ErrorBox(Paragraphs(T("ImportRefusedValues"), RefusedValuesText(refused)));
         return false;
     }
+    // Each value beyond a limit is kept only when the user says so; one No imports nothing.
+    for (const ArchiveChange& change : changes) {
+        if (change.sBeyondLimit.empty()) {
+            continue;
+        }
+        const bool bAbove = change.sBeyondLimit.starts_with(T("CheckAboveMax"));
+        const std::string sQuestion = change.sKey + " = " + change.sValue + ": " +
+                                      change.sBeyondLimit + std::string(kCrLf) +
+                                      T(bAbove ? "DoYouWantTheBigVal" : "DoYouWantTheSmallVal");
+        if (MsgBox(sQuestion, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No) !=
+            MsgAnswer::Yes) {
+            return false;
+        }
+    }
     const ChangeStep step(ChangeOrigin::ArchiveImport);
     for (ArchiveChange& change : changes) {
         PutMadaChange(change.sKey, change.sValue);
@@ -264,11 +278,17 @@ bool ReadArchiveChanges(std::string_view sText, std::vector<ArchiveChange>& chan
         const std::string sValue = UCase(ArchivedValue(sText, sKey));
         // A key the value map lacks has no grid row to show a change in.
         if (!sValue.empty() && KeyExists(g_colMadaValues, sKey)) {
-            // A value the file already holds is no change and needs no check.
-            std::string sRefusal = sValue == UCase(g_colMadaValues.Item(sKey))
-                                       ? std::string()
-                                       : CheckMadaValue(sKey, sValue, true);
-            changes.push_back({sKey, sValue, std::move(sRefusal)});
+            // A value the file already holds is no change and needs no check. A value beyond a
+            // limit may have been confirmed in the editor and saved: it is asked about, as the
+            // editor asks, not refused.
+            ArchiveChange change{sKey, sValue, {}, {}};
+            if (sValue != UCase(g_colMadaValues.Item(sKey))) {
+                change.sRefusal = CheckMadaValue(sKey, sValue, false);
+                if (change.sRefusal.empty()) {
+                    change.sBeyondLimit = CheckMadaValue(sKey, sValue, true);
+                }
+            }
+            changes.push_back(std::move(change));
         }
         progress.Step();
     }

@@ -19,7 +19,8 @@ bool ImportArchive();
 struct ArchiveChange {
     std::string sKey;
     std::string sValue;
-    std::string sRefusal;
+    std::string sRefusal;     // why the value fails its definition's checks, "" when it passes
+    std::string sBeyondLimit; // the limit a value that passes lies beyond, "" when within
 };
 // The values an archive text holds for the import list, in its order. False when the text is no
 // whole archive (sError stays "") or one of another controller type (sError is the box text).

@@ -100,6 +100,29 @@ TEST_F(ArchiveTest, AnArchiveWithValuesThatFailTheirDefinitionIsRefusedWhole) {
     EXPECT_EQ(MachineDat(), sBefore);
 }
 
+// An archive of a controller where a user kept a value beyond its limit imports, with the same
+// option that keeps such a value in set; --yes alone imports nothing.
+TEST_F(ArchiveTest, AValueBeyondItsLimitImportsOnlyWithBeyondLimits) {
+    ASSERT_EQ(Run({"export", ArchivePath()}).nStatus, 0);
+    PlantInArchive("$CURR_LIM[7]=", "$CURR_LIM[7]=150");
+    const JsonValue rows = Diff();
+    ASSERT_EQ(rows.items.size(), 1U);
+    EXPECT_EQ(rows.items.front()["refused"].sText, "");
+    EXPECT_NE(rows.items.front()["beyond_limit"].sText, "");
+
+    const std::string sBefore = MachineDat();
+    const CliResult refused = Run({"import", ArchivePath(), "--save", "--yes"});
+    EXPECT_EQ(refused.nStatus, 1);
+    EXPECT_NE(refused.sErr.find("--beyond-limits keeps a value beyond its limit"),
+              std::string::npos)
+        << refused.sErr;
+    EXPECT_EQ(MachineDat(), sBefore);
+
+    const CliResult imported = Run({"import", ArchivePath(), "--save", "--yes", "--beyond-limits"});
+    EXPECT_EQ(imported.nStatus, 0) << imported.sErr;
+    EXPECT_NE(MachineDat().find("$CURR_LIM[7]=150 "), std::string::npos);
+}
+
 TEST_F(ArchiveTest, AFileThatIsNoArchiveImportsNothing) {
     dir.Write("axes.dat", "$CURR_LIM[7]=50\r\n");
     const std::string sBefore = MachineDat();

@@ -288,13 +288,41 @@ TEST_F(ArchiveTest, ArchiveWithInvalidValuesImportsNothingAndListsThem) {
     EXPECT_TRUE(sBox.starts_with(T("ImportRefusedValues"))) << sBox;
     for (const std::string& sLine :
          {"$RAT_MOT_AX[7] = {N 1: " + T("CheckWrongForm"),
-          "$EX_AX_NUM = 99: " + T("CheckNotAChoice"), "$CURR_COM_EX[7] = ABC: " + T("NoNumber"),
-          "$CURR_COM_EX[9] = 5: " + T("CheckBelowMin") + " 10"}) {
+          "$EX_AX_NUM = 99: " + T("CheckNotAChoice"), "$CURR_COM_EX[7] = ABC: " + T("NoNumber")}) {
         EXPECT_NE(sBox.find(sLine), std::string::npos) << sLine << " in " << sBox;
     }
     EXPECT_EQ(sBox.find("$CURR_COM_EX[8]"), std::string::npos);
+    EXPECT_EQ(sBox.find("$CURR_COM_EX[9]"), std::string::npos)
+        << "below its limit: asked, not refused";
     EXPECT_EQ(sBox.find("$SERVOFILE"), std::string::npos);
     EXPECT_EQ(Pending(), pendingBefore);
+}
+
+// A value beyond its limit (one the editor let a user confirm and save) is asked about as the
+// editor asks; Yes imports the archive, No imports nothing.
+TEST_F(ArchiveTest, AValueBeyondItsLimitIsAskedAbout) {
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        g_colMadaChanges = KeyedCollection();
+        ui.boxes.clear();
+        ui.Answer(answer);
+
+        EXPECT_EQ(ImportText(Lines({"BNXVERSION=(V)BN 57", "$CURR_COM_EX[2]=80",
+                                    "$CURR_COM_EX[3]=5", "ENDDAT"})),
+                  answer == MsgAnswer::Yes);
+
+        ASSERT_EQ(ui.boxes.size(), 1U);
+        const std::string& sBox = ui.boxes[0].sText;
+        EXPECT_TRUE(sBox.starts_with("$CURR_COM_EX[9] = 5: " + T("CheckBelowMin") + " 10")) << sBox;
+        EXPECT_TRUE(sBox.ends_with(T("DoYouWantTheSmallVal"))) << sBox;
+        EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Question);
+        if (answer == MsgAnswer::Yes) {
+            EXPECT_EQ(g_colMadaChanges.Item("$CURR_COM_EX[9]"), "5");
+            EXPECT_EQ(g_colMadaChanges.Item("$CURR_COM_EX[8]"), "80");
+        } else {
+            EXPECT_TRUE(g_colMadaChanges.Empty());
+        }
+    }
 }
 
 // A section read only in part leaves keys out of the value map; they are neither exported nor
