@@ -94,7 +94,10 @@ void ConfExtAx::BtnCmd_Click(int nIndex) {
         break;
     case 2:
     case 4:
-        if (nIndex == 2 ? UndoChange() : RedoChange()) {
+        // On the servo-file tab undo and redo walk its own edits, never a machine-data change
+        // the tab does not show.
+        if (SelectedTab() == 4 ? (nIndex == 2 ? UndoServoChange() : RedoServoChange())
+                               : (nIndex == 2 ? UndoChange() : RedoChange())) {
             ShowActiveTab();
         }
         break;

@@ -26,6 +26,10 @@ struct History {
     std::vector<Step> undo;
     std::vector<Step> redo;
     Step open;
+    // The servo-file edits, apart: undo on the servo-file tab takes back those, and only those.
+    std::vector<Step> servoUndo;
+    std::vector<Step> servoRedo;
+    Step servoOpen;
     int nOpenSteps = 0;
     ChangeOrigin origin = ChangeOrigin::Edit;
     std::map<std::string, ChangeOrigin> origins; // by key in upper case
@@ -108,6 +112,10 @@ ChangeStep::~ChangeStep() {
     if (--h.nOpenSteps == 0) {
         CloseStep(std::move(h.open));
         h.open.clear();
+        if (!h.servoOpen.empty()) {
+            h.servoUndo.push_back(std::move(h.servoOpen));
+        }
+        h.servoOpen.clear();
     }
 }
 
@@ -204,6 +212,62 @@ void WithdrawChange(std::string_view sKey) {
     ChangeStep step(OriginOf(sKey));
     g_colMadaChanges.RemoveIfPresent(sKey);
     RecordChange(sKey, sPending, std::nullopt);
+}
+
+void RecordServoChange(std::string_view sKey, const std::optional<std::string>& before,
+                       const std::optional<std::string>& after) {
+    History& h = TheHistory();
+    KeyChange change{std::string(sKey), before, after, ChangeOrigin::Edit, ChangeOrigin::Edit};
+    h.servoRedo.clear();
+    if (h.nOpenSteps > 0) {
+        h.servoOpen.push_back(std::move(change));
+    } else {
+        h.servoUndo.push_back({std::move(change)});
+    }
+}
+
+namespace {
+void ApplyServo(const std::string& sKey, const std::optional<std::string>& value) {
+    g_colSFChanges.RemoveIfPresent(sKey);
+    if (value) {
+        g_colSFChanges.Add(*value, sKey);
+    }
+}
+
+bool MoveServoStep(std::vector<Step>& from, std::vector<Step>& to, bool bUndo) {
+    if (from.empty()) {
+        return false;
+    }
+    Step step = std::move(from.back());
+    from.pop_back();
+    if (bUndo) {
+        for (auto it = step.rbegin(); it != step.rend(); ++it) {
+            ApplyServo(it->sKey, it->before);
+        }
+    } else {
+        for (const KeyChange& change : step) {
+            ApplyServo(change.sKey, change.after);
+        }
+    }
+    to.push_back(std::move(step));
+    return true;
+}
+} // namespace
+
+bool UndoServoChange() {
+    History& h = TheHistory();
+    return MoveServoStep(h.servoUndo, h.servoRedo, true);
+}
+
+bool RedoServoChange() {
+    History& h = TheHistory();
+    return MoveServoStep(h.servoRedo, h.servoUndo, false);
+}
+
+void ForgetServoChangeHistory() {
+    History& h = TheHistory();
+    h.servoUndo.clear();
+    h.servoRedo.clear();
 }
 
 void ForgetChangeHistory() {

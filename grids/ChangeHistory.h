@@ -46,4 +46,14 @@ void WithdrawChange(std::string_view sKey);
 // After a save: nothing before it can be undone; origins stay for the changes still pending.
 void ForgetChangeHistory();
 
+// The servo-file edits have a history of their own, so that undo on the servo-file tab takes
+// back the edit made there and never a machine-data change of another tab. Called by the change
+// list for every change of a servo parameter's pending value.
+void RecordServoChange(std::string_view sKey, const std::optional<std::string>& before,
+                       const std::optional<std::string>& after);
+bool UndoServoChange();
+bool RedoServoChange();
+// After a servo file was saved, opened or created: nothing before it can be undone.
+void ForgetServoChangeHistory();
+
 } // namespace morvane

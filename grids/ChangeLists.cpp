@@ -50,11 +50,18 @@ std::string GetMadaValue(std::string_view sKey) {
 }
 
 void PutSFChange(std::string_view sKey, std::string_view sValue) {
+    const std::optional<std::string> before =
+        KeyExists(g_colSFChanges, sKey) ? std::optional(g_colSFChanges.Item(sKey)) : std::nullopt;
     if (KeyExists(g_colSFValues, sKey) && g_colSFValues.Item(sKey) == sValue) {
         g_colSFChanges.RemoveIfPresent(sKey);
-        return;
+    } else {
+        Record(g_colSFChanges, sKey, sValue);
     }
-    Record(g_colSFChanges, sKey, sValue);
+    const std::optional<std::string> after =
+        KeyExists(g_colSFChanges, sKey) ? std::optional(g_colSFChanges.Item(sKey)) : std::nullopt;
+    if (after != before) {
+        RecordServoChange(sKey, before, after);
+    }
 }
 
 std::string GetSFValue(std::string_view sKey, bool& bChanged) {

@@ -3,6 +3,7 @@
 #include "common/TextFunctions.h"
 #include "common/UiPort.h"
 #include "config/IniFile.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "madata/CharacterOps.h"
 #include "madata/ControlType.h"
@@ -23,6 +24,7 @@ bool InitServoFileData() {
     g_colSFNeededVals = KeyedCollection();
     g_colSFValues = KeyedCollection();
     g_colSFChanges = KeyedCollection();
+    ForgetServoChangeHistory();
     g_colServoFileLines = KeyedCollection();
     g_colSFViewList = KeyedCollection();
     g_sServoFileName.clear();

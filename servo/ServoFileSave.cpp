@@ -7,6 +7,7 @@
 #include "common/UiPort.h"
 #include "config/LanguageText.h"
 #include "config/Paths.h"
+#include "grids/ChangeHistory.h"
 #include "grids/ChangeLists.h"
 #include "log/CLSLog.h"
 #include "madata/CharacterOps.h"
@@ -57,6 +58,7 @@ void CommitSavedValues() {
         g_colSFValues.Add(std::move(sValue), sName);
         g_colSFChanges.Remove(sName);
     }
+    ForgetServoChangeHistory();
 }
 
 bool SaveWithControlsLocked(bool bNoQuestion) {

@@ -441,6 +441,42 @@ TEST_F(EditingEndToEndTest, WithdrawingAChangeInTheReviewWithdrawsWhatItBroughtA
     EXPECT_EQ(ReadBytes(ControllerMada()), ReadBytes(Original()));
 }
 
+// On the servo-file tab undo and redo walk the servo-file edits; a machine-data change made on
+// another tab stays as it is.
+TEST_F(EditingEndToEndTest, UndoOnTheServoFileTabTakesBackTheServoEditOnly) {
+    ASSERT_TRUE(Start());
+    ToTab(2);
+    EditCell("$CURR_COM_EX", 1, "85");
+    ASSERT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+
+    boxAnswers.ChooseFile((Image() / "R1" / "Mada" / "MG_20.servo").string());
+    MenuCommand(Qt::Key_F11, 1); // servo menu: Edit
+    ASSERT_EQ(g_sServoMode, "OPEN");
+    ParamGrid& calc = *W().SF_CalcDataGrid;
+    ASSERT_EQ(FocusedGrid(), &calc);
+    GoTo(T("PI1092"), 1);
+    const std::string sBefore = calc.CurrentText().toStdString();
+    Key(Qt::Key_Return);
+    Type("25");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(calc.CurrentText().toStdString(), "25");
+    ASSERT_TRUE(KeyExists(g_colSFChanges, "PI1092"));
+
+    QueueKey(Qt::Key_Z, {}, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(KeyExists(g_colSFChanges, "PI1092"));
+    EXPECT_EQ(calc.CurrentText().toStdString(), sBefore);
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+
+    Key(Qt::Key_F6); // redo
+    EXPECT_EQ(g_colSFChanges.Item("PI1092"), "25");
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+    Key(Qt::Key_F4);
+    Key(Qt::Key_F4); // nothing more on this tab to undo
+    EXPECT_FALSE(KeyExists(g_colSFChanges, "PI1092"));
+    EXPECT_EQ(Pending("$CURR_COM_EX[7]"), "85");
+}
+
 // The review with the pendant's keys alone: the list, the lines, moving, withdrawing, closing;
 // the save afterwards writes exactly the lines the review showed last.
 TEST_F(EditingEndToEndTest, ReviewWithThePendantKeysWithdrawsAndTheSaveWritesWhatItShows) {
