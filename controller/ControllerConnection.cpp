@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/CodePage.h"
@@ -203,21 +204,39 @@ void RemoveStaleReadings(const std::filesystem::path& cache) {
     }
 }
 
+// In a folder every user may write, only a folder of this user's own that nobody else may
+// write is taken: another user could otherwise put a file of theirs where a reading is read.
+bool IsOwnPrivateFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 } // namespace
 
 std::string GetTempFolder() {
+    const std::string sName =
+        (ControllerIdentity().empty() ? "controller" : ControllerFolderName(ControllerIdentity())) +
+        ".read-" + std::to_string(::getpid()) + ".XXXXXX";
+    // The user's cache folder, else (a run without a usable home, from cron say) a folder of this
+    // user's in the system's temporary folder; mkdtemp makes a folder of this reading alone.
     const std::filesystem::path cache = CacheFolder();
     std::error_code ec;
     std::filesystem::create_directories(cache, ec);
-    RemoveStaleReadings(cache);
-    const std::string sController =
-        ControllerIdentity().empty() ? "controller" : ControllerFolderName(ControllerIdentity());
-    std::string sTemplate =
-        (cache / (sController + ".read-" + std::to_string(::getpid()) + ".XXXXXX")).string();
-    if (::mkdtemp(sTemplate.data()) == nullptr) {
-        return {};
+    const std::filesystem::path shared =
+        std::filesystem::temp_directory_path(ec) / ("morvane-" + std::to_string(::geteuid()));
+    ::mkdir(shared.c_str(), 0700);
+    for (const std::filesystem::path& base : {cache, shared}) {
+        if (base == shared && !IsOwnPrivateFolder(shared)) {
+            continue;
+        }
+        RemoveStaleReadings(base);
+        std::string sTemplate = (base / sName).string();
+        if (::mkdtemp(sTemplate.data()) != nullptr) {
+            return FromPath(std::filesystem::path(sTemplate)) + "/";
+        }
     }
-    return FromPath(std::filesystem::path(sTemplate)) + "/";
+    return {};
 }
 
 // Each reading copies the file into a folder of its own, reads it and removes the folder: a copy

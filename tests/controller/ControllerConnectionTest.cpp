@@ -262,6 +262,35 @@ TEST_F(ControllerTest, ReadingsOfGoneProcessesAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(Cache() / sLiving));
 }
 
+// Without a usable cache folder a reading goes to a folder of this user's in the temporary
+// folder, and only to one that nobody else may write.
+TEST_F(ControllerTest, WithoutACacheFolderAReadingUsesOnlyAPrivateTemporaryFolder) {
+    MakeImage({}, "DEFDAT\r\n");
+    root.Write("not-a-folder", "x");
+    setenv("XDG_CACHE_HOME", (root.Path() / "not-a-folder" / "cache").c_str(), 1);
+    const char* pOldTmp = std::getenv("TMPDIR");
+    const std::string sOldTmp = pOldTmp ? pOldTmp : "";
+    setenv("TMPDIR", (root.Path() / "tmp").c_str(), 1);
+    std::filesystem::create_directories(root.Path() / "tmp");
+    const std::filesystem::path own =
+        root.Path() / "tmp" / ("morvane-" + std::to_string(::geteuid()));
+    ASSERT_TRUE(ConnectController());
+
+    std::string sText;
+    LoadControllerFile("$MACHINE.DAT", sText);
+    EXPECT_EQ(sText, "DEFDAT\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(own));
+
+    std::filesystem::permissions(own, std::filesystem::perms::all);
+    LoadControllerFile("$MACHINE.DAT", sText);
+    EXPECT_EQ(sText, "") << "a folder others may write is not read from";
+    if (pOldTmp) {
+        setenv("TMPDIR", sOldTmp.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
 TEST_F(ControllerTest, FailedUploadGivesEmptyTextEvenWithAnOldLocalCopy) {
     MakeImage("[Fault SyncFile.5]\nCalls=Always\n");
     root.Write("cache/morvane/$MACHINE.DAT", "FROM AN EARLIER RUN\r\n");
