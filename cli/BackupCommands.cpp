@@ -103,6 +103,20 @@ int RunRestore(CommandContext& context) {
         PrintMessage("error: no backup " + sBackup + " (backups lists them)");
         return kExitRefused;
     }
+    // Every line that will change is shown before the question.
+    std::string sLines;
+    if (const auto lines = DifferingLines(g_sMachineDat, sText)) {
+        for (const LinePreview& line : *lines) {
+            sLines += "line " + std::to_string(line.nLine) + ":\n- " + line.sOld + "\n+ " +
+                      line.sNew + "\n";
+        }
+    } else {
+        sLines = "the whole file: the backup and the controller's file differ in their number of "
+                 "lines\n";
+    }
+    if (!sLines.empty()) {
+        PrintMessage("the lines the restore changes:\n" + sLines);
+    }
     if (!context.options.bYes) {
         PrintMessage("question: write " + sPath + " into the controller?\n" +
                      "-> no: --yes answers yes");

@@ -198,25 +198,6 @@ Rewrite RewriteLines(const KeyedCollection& saveList, MadaRewrite& lines, SavePr
     return rewrite;
 }
 
-// How many lines of sNew differ from those of sOld; nullopt when the two differ in their number
-// of lines.
-std::optional<int> LinesChanged(std::string_view sOld, std::string_view sNew) {
-    int nChanged = 0;
-    while (true) {
-        const std::size_t nOldLf = sOld.find('\n');
-        const std::size_t nNewLf = sNew.find('\n');
-        if ((nOldLf == std::string_view::npos) != (nNewLf == std::string_view::npos)) {
-            return std::nullopt;
-        }
-        nChanged += sOld.substr(0, nOldLf) != sNew.substr(0, nNewLf) ? 1 : 0;
-        if (nOldLf == std::string_view::npos) {
-            return nChanged;
-        }
-        sOld.remove_prefix(nOldLf + 1);
-        sNew.remove_prefix(nNewLf + 1);
-    }
-}
-
 // The keys whose value the program's own reader does not find in the new text as meant: each
 // rewritten key its pending value, every other listed key the value read before. A rewrite that
 // joined, split or touched more lines than it replaced is named as well.
@@ -251,8 +232,8 @@ std::vector<std::string> KeysNotReadBack(const MadaKeyIndex& oldText, const Mada
             failed.push_back(sKey + " = " + sMeant);
         }
     }
-    const std::optional<int> nChanged = LinesChanged(oldText.Text(), newText.Text());
-    if (!nChanged || *nChanged > rewrite.nLines) {
+    const auto changed = DifferingLines(oldText.Text(), newText.Text());
+    if (!changed || static_cast<int>(changed->size()) > rewrite.nLines) {
         failed.push_back(T("VerifyOtherLines"));
     }
     return failed;
@@ -681,6 +662,17 @@ bool RestoreWithControlsLocked(const std::string& sText) {
         return false;
     }
     g_oLog().Log("Restored: the backup was written into the controller and read back", true);
+    // Each line the restore changed, as a save logs its lines.
+    std::vector<std::string> log;
+    if (const auto lines = DifferingLines(g_sMachineDat, sText)) {
+        for (const LinePreview& line : *lines) {
+            log.push_back("Changed line " + std::to_string(line.nLine) + ": " + line.sNew + " | " +
+                          line.sOld);
+        }
+    } else {
+        log.push_back("Changed: the whole file");
+    }
+    g_oLog().LogLines(log);
     g_sMachineDat = sText;
     RereadValues();
     ForgetChangeHistory();
@@ -689,6 +681,30 @@ bool RestoreWithControlsLocked(const std::string& sText) {
 }
 
 } // namespace
+
+std::optional<std::vector<LinePreview>> DifferingLines(std::string_view sOld,
+                                                       std::string_view sNew) {
+    std::vector<LinePreview> lines;
+    const auto withoutCr = [](std::string_view s) {
+        return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
+    };
+    for (int nLine = 1;; ++nLine) {
+        const std::size_t nOldLf = sOld.find('\n');
+        const std::size_t nNewLf = sNew.find('\n');
+        if ((nOldLf == std::string_view::npos) != (nNewLf == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        if (sOld.substr(0, nOldLf) != sNew.substr(0, nNewLf)) {
+            lines.push_back(
+                {nLine, withoutCr(sOld.substr(0, nOldLf)), withoutCr(sNew.substr(0, nNewLf))});
+        }
+        if (nOldLf == std::string_view::npos) {
+            return lines;
+        }
+        sOld.remove_prefix(nOldLf + 1);
+        sNew.remove_prefix(nNewLf + 1);
+    }
+}
 
 std::vector<std::string> ChangesWithoutLine() {
     MadaRewrite lines(MachineDatIndex());

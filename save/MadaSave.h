@@ -2,6 +2,7 @@
 // stopped, the local copy and the controller's $MACHINE.DAT written, the submit restarted.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ struct LinePreview {
 };
 // The lines the save would rewrite, in file order; nothing is changed or logged.
 std::vector<LinePreview> PreviewSave();
+// The lines of sNew that differ from those of sOld, in file order; nullopt when the two texts
+// differ in their number of lines.
+std::optional<std::vector<LinePreview>> DifferingLines(std::string_view sOld,
+                                                       std::string_view sNew);
 // The pending changes a save would write whose line in $MACHINE.DAT cannot be found or rebuilt;
 // while there is one, a save writes nothing.
 std::vector<std::string> ChangesWithoutLine();

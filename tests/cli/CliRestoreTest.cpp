@@ -1,5 +1,6 @@
 // "restore" of a backup listed by "backups": written back only with --yes, under the same
 // interlocks and lock as a save, and the controller's file afterwards holds the backup's values.
+#include <algorithm>
 #include <fstream>
 
 #include "tests/cli/CliFixture.h"
@@ -37,6 +38,17 @@ TEST_F(RestoreTest, TheBackupGoesBackOnlyWithYes) {
     const CliResult asked = Run({"restore", sBackup});
     EXPECT_EQ(asked.nStatus, 1);
     EXPECT_NE(asked.sErr.find("--yes answers yes"), std::string::npos) << asked.sErr;
+    // Every line that will change is shown before the question, and nothing else.
+    const std::size_t nAt = sSaved.find("$CURR_LIM[7]=95");
+    ASSERT_NE(nAt, std::string::npos);
+    const std::string sLine =
+        std::to_string(std::count(sSaved.begin(), sSaved.begin() + nAt, '\n') + 1);
+    EXPECT_NE(asked.sErr.find("line " + sLine +
+                              ":\nmorvane-cli: - $CURR_LIM[7]=95 \n"
+                              "morvane-cli: + $CURR_LIM[7]=90\n"),
+              std::string::npos)
+        << asked.sErr;
+    EXPECT_EQ(std::count(asked.sErr.begin(), asked.sErr.end(), '+'), 1) << asked.sErr;
     EXPECT_EQ(MachineDat(), sSaved);
 
     const CliResult restored = Run({"restore", sBackup, "--yes"});
@@ -44,6 +56,9 @@ TEST_F(RestoreTest, TheBackupGoesBackOnlyWithYes) {
     const std::string sLog = ReadBytes(dir.Path() / "state" / "morvane" / "Morvan.log");
     EXPECT_NE(sLog.find("[" + std::filesystem::canonical(image).string() +
                         "] Restored: the backup was written into the controller and read back"),
+              std::string::npos)
+        << sLog;
+    EXPECT_NE(sLog.find("] Changed line " + sLine + ": $CURR_LIM[7]=90 | $CURR_LIM[7]=95\r\n"),
               std::string::npos)
         << sLog;
     EXPECT_EQ(CurrLim7(), "90");
