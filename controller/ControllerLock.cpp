@@ -95,6 +95,12 @@ bool StillTheFile(int fd, const std::string& sFile) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// A file of the tool's in the image folder of this run's controller; "" without a controller.
+std::string ImageFile(std::string_view sName) {
+    const std::string& sController = ControllerIdentity();
+    return sController.empty() ? std::string() : sController + "/" + std::string(sName);
+}
+
 std::string WhoAmI() {
     return "program=" + LockProgram() + "\npid=" + std::to_string(::getpid()) +
            "\nuser=" + UserName() + "\nsince=" + Now() + "\n";
@@ -110,8 +116,7 @@ void WriteHolder(int fd) {
 } // namespace
 
 std::string ControllerLockFile() {
-    const std::string& sController = ControllerIdentity();
-    return sController.empty() ? std::string() : sController + "/morvane.lock";
+    return ImageFile("morvane.lock");
 }
 
 void SetLockProgram(std::string_view sProgram) {
@@ -203,15 +208,14 @@ ControllerWriteLock::~ControllerWriteLock() {
 
 namespace {
 std::string WriteMarkFile() {
-    const std::string& sController = ControllerIdentity();
-    return sController.empty() ? std::string() : sController + "/morvane.writing";
+    return ImageFile("morvane.writing");
 }
 } // namespace
 
-bool SetWriteMark(std::string_view sWhat) {
+bool SetWriteMark(std::string_view sWhat, std::string* psError) {
     const std::string sFile = WriteMarkFile();
     return !sFile.empty() &&
-           ReplaceFileAtomically(sFile, "write=" + std::string(sWhat) + "\n" + WhoAmI());
+           ReplaceFileAtomically(sFile, "write=" + std::string(sWhat) + "\n" + WhoAmI(), psError);
 }
 
 void ClearWriteMark() {

@@ -50,7 +50,8 @@ private:
 // The mark of a write under way, in the image folder beside the lock: set before the
 // interpreters are stopped, removed once the submit interpreter runs again. A mark found by
 // the holder of the lock tells of a write that was cut off.
-bool SetWriteMark(std::string_view sWhat);
+// False, with the reason in *psError, when the mark cannot be written.
+bool SetWriteMark(std::string_view sWhat, std::string* psError = nullptr);
 void ClearWriteMark();
 // "" when no write of this controller was cut off, else what it was, who ran it and when
 // ("save, morvane-cli, process 812, user anna, begun 2026-12-13 09:12:40"). Read only while

@@ -381,7 +381,11 @@ WriteResult WriteVerified(const std::string& sOld, const std::string& sNew,
     // From the stop to the restart the write ends either way before a signal ends the program;
     // the mark tells the next start when even that was cut off (a kill, a power loss).
     const HeldSignals held;
-    SetWriteMark(sWhat);
+    // Without its mark the write goes on (the mark only tells of a write cut off), but the log
+    // says that a cut-off write would go untold.
+    if (std::string sMarkError; !SetWriteMark(sWhat, &sMarkError)) {
+        LogOutcome("The mark of this write could not be written", sMarkError);
+    }
     // From the stop on, a write that does not happen leaves the submit interpreter running again
     // and the local copy as it was.
     std::string sStopCause;
@@ -680,14 +684,16 @@ bool RestoreWithControlsLocked(const std::string& sText) {
     return true;
 }
 
+// A line as the review shows it: without the CR of its line end.
+std::string WithoutCr(std::string_view s) {
+    return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
+}
+
 } // namespace
 
 std::optional<std::vector<LinePreview>> DifferingLines(std::string_view sOld,
                                                        std::string_view sNew) {
     std::vector<LinePreview> lines;
-    const auto withoutCr = [](std::string_view s) {
-        return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
-    };
     for (int nLine = 1;; ++nLine) {
         const std::size_t nOldLf = sOld.find('\n');
         const std::size_t nNewLf = sNew.find('\n');
@@ -696,7 +702,7 @@ std::optional<std::vector<LinePreview>> DifferingLines(std::string_view sOld,
         }
         if (sOld.substr(0, nOldLf) != sNew.substr(0, nNewLf)) {
             lines.push_back(
-                {nLine, withoutCr(sOld.substr(0, nOldLf)), withoutCr(sNew.substr(0, nNewLf))});
+                {nLine, WithoutCr(sOld.substr(0, nOldLf)), WithoutCr(sNew.substr(0, nNewLf))});
         }
         if (nOldLf == std::string_view::npos) {
             return lines;
@@ -717,9 +723,6 @@ std::vector<LinePreview> PreviewSave() {
     RewriteLines(BuildSaveList(), lines, nullptr);
     // Only the replaced lines can differ; the text is neither built nor compared as a whole.
     const std::string_view sOld = oldText.Text();
-    const auto withoutCr = [](std::string_view s) {
-        return std::string(s.ends_with('\r') ? s.substr(0, s.size() - 1) : s);
-    };
     std::vector<LinePreview> preview;
     int nLine = 1;
     std::size_t nCounted = 0;
@@ -729,7 +732,7 @@ std::vector<LinePreview> PreviewSave() {
                        sOld.begin() + static_cast<std::ptrdiff_t>(line.nStart), '\n'));
         nCounted = line.nStart;
         if (line.sOld != line.sNew) {
-            preview.push_back({nLine, withoutCr(line.sOld), withoutCr(line.sNew)});
+            preview.push_back({nLine, WithoutCr(line.sOld), WithoutCr(line.sNew)});
         }
     }
     return preview;

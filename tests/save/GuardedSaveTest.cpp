@@ -140,6 +140,21 @@ TEST_F(GuardedSaveTest, ProgramSelectedWhileStoppingIsLeftSelectedAndRefusesTheS
     EXPECT_TRUE(Has(LogLines(), "Save refused"));
 }
 
+// A mark that cannot be written stops no save, but the log says a cut-off write would go untold.
+TEST_F(GuardedSaveTest, AWriteMarkThatCannotBeWrittenIsLoggedAndTheSaveGoesOn) {
+    StartTool();
+    dir.Write("controller/morvane.writing/keeps-it-a-folder", "");
+    Change("$RAT_MOT_AX[7]", "{N 11,D 157}");
+    ui.Answer(MsgAnswer::Yes);
+    ui.Answer(MsgAnswer::OK);
+
+    EXPECT_TRUE(SaveMachineData(false));
+
+    EXPECT_THAT(ControllerFile(), HasSubstr("$RAT_MOT_AX[7]={N 11,D 157} "));
+    EXPECT_TRUE(Has(LogLines(), "The mark of this write could not be written: "));
+    EXPECT_TRUE(Has(LogLines(), "Saved: 1 line written into the controller and read back"));
+}
+
 // Another program holding the controller's lock keeps every write out, and says who it is.
 TEST_F(GuardedSaveTest, AnotherHolderOfTheControllersLockRefusesTheSave) {
     StartTool();
